@@ -1,0 +1,11 @@
+# Third-party libraries, all from the distribution's packages (see scripts/bootstrap.sh).
+find_package(PkgConfig REQUIRED)
+find_package(EXPAT REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n data)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+if(KORVANE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
