@@ -12,4 +12,4 @@ case "$kind" in
   *) echo "usage: $0 [release|asan|fuzz]" >&2; exit 2 ;;
 esac
 cmake -S "$here" -B "$here/$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$here/$dir"
+cmake --build "$here/$dir"  # honours CMAKE_BUILD_PARALLEL_LEVEL
