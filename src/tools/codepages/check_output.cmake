@@ -1,0 +1,14 @@
+# Runs codepages with LC_ALL=${LOCALE} (and ${ARGS} on its command line) and checks its two lines and
+# its exit code. The system line depends on the machine, so only its form is checked.
+separate_arguments(arg_list UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${LOCALE} ${PROGRAM} ${arg_list}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "codepages exited with ${rc}, expected 0\n${out}${err}")
+endif()
+if(NOT out MATCHES "^System CodePage=\"[0-9]*\"\nUser CodePage=\"${USER_PAGE}\"\n$")
+  message(FATAL_ERROR "unexpected output under LC_ALL=${LOCALE}:\n${out}")
+endif()
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "unexpected error output:\n${err}")
+endif()
