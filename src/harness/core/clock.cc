@@ -1,0 +1,65 @@
+// The system clock and the fake clock for tests.
+#include "harness/core/clock.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace korvane {
+namespace {
+
+class RealClock : public Clock {
+ public:
+  std::int64_t Counter() override {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * kCounterFrequency + ts.tv_nsec;
+  }
+  std::time_t Now() override { return std::time(nullptr); }
+  std::tm LocalTime(std::time_t when) override {
+    std::tm out{};
+    localtime_r(&when, &out);
+    return out;
+  }
+  void SleepMillis(std::int64_t millis) override {
+    if (millis <= 0) return;
+    timespec want{static_cast<std::time_t>(millis / 1000), static_cast<long>((millis % 1000) * 1'000'000)};
+    timespec left{};
+    while (nanosleep(&want, &left) == -1 && errno == EINTR) want = left;
+  }
+};
+
+}  // namespace
+
+Clock& SystemClock() {
+  static RealClock clock;
+  return clock;
+}
+
+std::string FormatLocalTime(Clock& clock, std::time_t when, const char* format) {
+  std::tm local = clock.LocalTime(when);
+  char text[64];
+  std::size_t n = std::strftime(text, sizeof text, format, &local);
+  return std::string(text, n);
+}
+
+std::tm FakeClock::LocalTime(std::time_t when) {
+  std::tm out{};
+  gmtime_r(&when, &out);
+  return out;
+}
+
+void FakeClock::AdvanceNanos(std::int64_t nanos) {
+  if (nanos <= 0) return;
+  counter_ += nanos;
+  sub_second_ += nanos;
+  now_ += static_cast<std::time_t>(sub_second_ / kCounterFrequency);
+  sub_second_ %= kCounterFrequency;
+}
+
+void FakeClock::SleepMillis(std::int64_t millis) {
+  if (millis <= 0) return;
+  slept_millis_ += millis;
+  AdvanceNanos(millis * 1'000'000);
+}
+
+}  // namespace korvane

@@ -1,0 +1,83 @@
+// The settings of the script's Control section.
+//
+// Texts are std::optional<std::string>: a missing setting (nullopt) differs from one given empty
+// where a later step decides on it (a missing log file name becomes "NONE").
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <string>
+
+#include "harness/core/blocks_fwd.h"
+#include "harness/core/file_handle.h"
+
+namespace korvane {
+
+using OptText = std::optional<std::string>;
+
+/// One TestMsgSet element of the Control section.
+struct MsgSetFileEntry {
+  OptText file;
+  OptText directory;
+  std::string parser_name = "MSGSET";
+  std::string msg_set_name = "TestMsgSet";
+};
+
+/// The eight connection texts of the Control section (`QMgr` to `MaxMsgLength`); also the staging
+/// area of each Connection element, whose end moves them into its ConnectionDefBlk.
+struct ConnectionTexts {
+  OptText qmgr;
+  OptText channel;
+  OptText host;
+  OptText port;
+  OptText key_repository;   // KeyRepository or KeyStore
+  OptText ssl_cipher_spec;  // SSLCipherSpec or EncryptAlg
+  OptText ssl_peer_name;    // SSLPeerName or CommonName
+  OptText max_msg_length;
+};
+
+struct ControlInfoBlk {
+  ConnectionTexts connection;
+
+  OptText log_file;  // "NONE" after ResolveCIBVars when missing
+  OptText log_dir;
+  bool log_append = false;
+  OptText report_file;
+  OptText report_dir;
+  bool report_append = false;
+  OptText user_log_file;
+  OptText user_log_dir;
+  bool user_log_append = false;
+
+  OptText interval_file_prefix;
+  OptText interval_delimiter;   // " " when the TestInterval element leaves it out
+  OptText interval_extension;   // "iir" when the TestInterval element leaves it out
+  OptText interval_dir;
+  bool interval_append = false;
+
+  OptText staged_file_prefix;  // FilePrefix while its TestInterval element is open
+  OptText staged_parser_name;  // ParserName while a TestMsgSet element is open
+
+  std::list<MsgSetFileEntry> msg_set_files;
+
+  /// The ConnectionDefBlk of the open Connection element (owned by the MCB's connection list).
+  ConnectionDefBlk* current_connection = nullptr;
+
+  std::int32_t test_max_wait = 60;
+  std::int32_t next_log_msg_interval = 5;
+  std::int32_t concurrency = 1;
+  std::int32_t concurrency_wait = 20;
+  OptText on_error;
+  OptText conv_table_dir;
+  OptText local_encoding_text;      // LocalEncoding as written
+  OptText local_ccsid_text;         // LocalCodedCharSetId as written
+  std::int32_t local_encoding = 0;  // derived in the first step of PrepareMsgSets
+  std::int32_t local_ccsid = 0;
+
+  FileHandle log_stream;
+  FileHandle report_stream;
+  FileHandle user_log_stream;
+};
+
+}  // namespace korvane

@@ -1,0 +1,23 @@
+// Phases whose real implementation has not landed yet: each returns success so the driver runs
+// end to end. Whoever lands the real function deletes its stub from this file in the same commit
+// (ParseScriptFile and ResolveCIBVars: parser; OpenLogFile, OpenReportFile, OpenUserLogFile:
+// catalogue; PrepareTests and EndRun: prep; RunTests, IntervalStats, OpenResources,
+// LoadAndParseMsgSetFiles, PrepareMsgSets: later work).
+#include "harness/driver/phases.h"
+
+namespace korvane {
+
+int ParseScriptFile(MCB&) { return 0; }
+int ResolveCIBVars(MCB&) { return 0; }
+int OpenLogFile(MCB&) { return 0; }
+int OpenReportFile(MCB&) { return 0; }
+int OpenUserLogFile(MCB&) { return 0; }
+int OpenResources(MCB&) { return 0; }
+int LoadAndParseMsgSetFiles(MCB&) { return 0; }
+int PrepareMsgSets(MCB&) { return 0; }
+int PrepareTests(MCB&) { return 0; }
+int RunTests(MCB&) { return 0; }
+int IntervalStats(MCB&) { return 0; }
+int EndRun(MCB&) { return 0; }
+
+}  // namespace korvane
