@@ -1,0 +1,20 @@
+#include "harness/log/console.h"
+
+namespace korvane {
+namespace {
+std::FILE* console_stream = nullptr;
+}  // namespace
+
+std::FILE* ConsoleStream() { return console_stream ? console_stream : stdout; }
+
+std::FILE* SetConsoleStream(std::FILE* stream) {
+  std::FILE* previous = ConsoleStream();
+  console_stream = stream;
+  return previous;
+}
+
+void WriteConsole(std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), ConsoleStream());
+}
+
+}  // namespace korvane

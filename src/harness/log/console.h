@@ -1,0 +1,19 @@
+// The console: the process's standard output, where ConsoleMsg and the fallbacks of the file writers
+// write. Tests point it at a temporary stream to read what was written.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+namespace korvane {
+
+/// The stream that stands for the console (standard output unless redirected).
+std::FILE* ConsoleStream();
+
+/// Points the console at `stream` (null restores standard output); returns the previous stream.
+std::FILE* SetConsoleStream(std::FILE* stream);
+
+/// Writes `text` to the console as it stands: no timestamp, no flush of its own.
+void WriteConsole(std::string_view text);
+
+}  // namespace korvane

@@ -1,0 +1,35 @@
+#include "harness/log/element_path.h"
+
+#include "harness/log/catalogue.h"
+#include "harness/log/console.h"
+#include "harness/log/message_format.h"
+
+namespace korvane {
+namespace {
+
+template <typename Name>
+std::string JoinPath(std::span<const Name> names) {
+  std::string path;
+  for (const auto& name : names) {
+    path.append(name);
+    path += '.';
+  }
+  return path;
+}
+
+}  // namespace
+
+std::string ElementPath(std::span<const std::string> names) { return JoinPath(names); }
+std::string ElementPath(std::span<const std::string_view> names) { return JoinPath(names); }
+
+std::string FormatElementPathMsg(int number, std::string_view path) {
+  if (!IsElementPathMessage(number)) return FormatMessage(number, {});
+  std::string text = GetMessageText(number);
+  text.append(path);
+  text += '\n';
+  return text;
+}
+
+void ConsoleElementPathMsg(int number, std::string_view path) { WriteConsole(FormatElementPathMsg(number, path)); }
+
+}  // namespace korvane
