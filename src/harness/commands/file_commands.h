@@ -1,0 +1,103 @@
+// Command blocks of the file and data commands: GetFile, PutFile, InlineData, Overlay, Extract,
+// Substring, Compare, Length and Position.
+//
+// The parser fills the texts exactly as written (variable references are resolved when the
+// command runs); run-time work fields are added by the subsystems that execute the commands.
+#pragma once
+
+#include "harness/commands/command_fields.h"
+#include "harness/core/command_blk.h"
+
+namespace korvane {
+
+/// GetFile (1): reads a data file, and optionally MQMD and RFH2 files, into a buffer and variables.
+struct GetFileBlk : CommandBlk, LoopAndReasonCodes {
+  GetFileBlk() : CommandBlk(CommandType::kGetFile) {}
+  OptText mqmd;       ///< `MQMD` attribute: MQMD variable name
+  OptText rfh2;       ///< `RFH2` attribute: RFH2 variable name
+  OptText buffer;
+  OptText file;
+  OptText mqmd_file;
+  OptText rfh2_file;
+  OptText dir;
+  OptText cmd_max_wait;
+};
+
+/// PutFile (2): writes a buffer (or a variable's value), and optionally MQMD and RFH2 files.
+struct PutFileBlk : CommandBlk, LoopAndReasonCodes {
+  PutFileBlk() : CommandBlk(CommandType::kPutFile) {}
+  OptText data_var;   ///< `DataVar` attribute; missing when not given or empty
+  OptText mqmd;
+  OptText rfh2;
+  OptText buffer;
+  OptText file;
+  OptText mqmd_file;
+  OptText rfh2_file;
+  OptText dir;
+  bool append = false;
+};
+
+/// InlineData (3): fills a buffer with the `Data` text.
+struct InlineDataBlk : CommandBlk {
+  InlineDataBlk() : CommandBlk(CommandType::kInlineData) {}
+  OptText buffer;
+  OptText data;
+};
+
+/// Overlay (4): writes the `Data` text over part of a buffer.
+struct OverlayBlk : CommandBlk {
+  OverlayBlk() : CommandBlk(CommandType::kOverlay) {}
+  OptText pos;
+  OptText len;
+  OptText buffer;
+  OptText data;
+};
+
+/// Extract (5): copies part of a buffer into a variable.
+struct ExtractBlk : CommandBlk {
+  ExtractBlk() : CommandBlk(CommandType::kExtract) {}
+  OptText name;
+  OptText pos;
+  OptText len;
+  OptText buffer;
+};
+
+/// Substring (6): copies part of a variable's value into a variable.
+struct SubstringBlk : CommandBlk {
+  SubstringBlk() : CommandBlk(CommandType::kSubstring) {}
+  OptText name;
+  OptText from;
+  OptText pos;
+  OptText len;
+};
+
+/// Compare (12): checks a buffer against a file, a mask or a regular expression, and RFH2s.
+struct CompareBlk : CommandBlk {
+  CompareBlk() : CommandBlk(CommandType::kCompare) {}
+  OptText buffer;
+  OptText file;
+  OptText mask;
+  OptText regex;
+  OptText dir;
+  OptText r1;  ///< `R1` attribute of `RFH2Comp`
+  OptText r2;  ///< `R2` attribute of `RFH2Comp`
+  bool log_and_continue = false;
+};
+
+/// Length (36): the length of a value into a variable.
+struct LengthBlk : CommandBlk {
+  LengthBlk() : CommandBlk(CommandType::kLength) {}
+  OptText name;
+  OptText of;
+};
+
+/// Position (37): the position of one text in another into a variable.
+struct PositionBlk : CommandBlk {
+  PositionBlk() : CommandBlk(CommandType::kPosition) {}
+  OptText name;
+  OptText of;
+  OptText in;
+  OptText from;
+};
+
+}  // namespace korvane
