@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "harness/commands/command_fields.h"
+#include "harness/core/blocks_fwd.h"
 #include "harness/core/command_blk.h"
 #include "harness/core/owned.h"
 
 namespace korvane {
 
 enum class VarType : std::int32_t;  // harness/values/variable.h
-class VarObject;                    // harness/values/var_object.h
 
 /// VarBlk (22): a variable declaration inside a test. Its name in messages is the element's name.
 struct VarBlk : CommandBlk {
@@ -28,8 +28,11 @@ struct VarBlk : CommandBlk {
   OptText from;  ///< RandomNum
   OptText to;    ///< RandomNum
   bool clear = false;
-  /// List, MQMD, RFH2: the list, descriptor or header gathered from the element's children.
-  Owned<VarObject> object;
+  /// The list, descriptor or header gathered from the element's children (List, MQMD, RFH2);
+  /// when a file is named without a directory, the object's directory is "%Dir%".
+  Owned<ListInfoBlk> list;
+  Owned<MQMDInfoBlk> mqmd;
+  Owned<RFH2InfoBlk> rfh2;
 };
 
 /// The five arithmetic commands, numbered as their MathFunctionBlk function.
