@@ -9,9 +9,6 @@ namespace korvane {
 
 int ParseScriptFile(MCB&) { return 0; }
 int ResolveCIBVars(MCB&) { return 0; }
-int OpenLogFile(MCB&) { return 0; }
-int OpenReportFile(MCB&) { return 0; }
-int OpenUserLogFile(MCB&) { return 0; }
 int OpenResources(MCB&) { return 0; }
 int LoadAndParseMsgSetFiles(MCB&) { return 0; }
 int PrepareMsgSets(MCB&) { return 0; }

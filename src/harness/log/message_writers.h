@@ -11,6 +11,9 @@
 // (report) on the console; the run goes on. Detail lines 995 to 999 follow the same rules.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "harness/log/message_arg.h"
 
 namespace korvane {
@@ -21,6 +24,17 @@ void LogMsgArgs(MCB& mcb, int number, MsgArgs args);
 void ReportMsgArgs(MCB& mcb, int number, MsgArgs args);
 void UserLogMsgArgs(MCB& mcb, int number, MsgArgs args);
 void ConsoleMsgArgs(int number, MsgArgs args);
+
+/// The local time "%H:%M:%S" from the MCB's clock, as it starts every file line.
+std::string LogTimeText(MCB& mcb);
+
+/// An entry of the UserLog command: into an open user log as the time, a blank, `text` and a line
+/// break (not flushed); without a user log, "I160 User Log Entry   <text>" to the log. False when the
+/// write to the user log failed.
+bool WriteUserLogEntry(MCB& mcb, std::string_view text);
+
+/// Closes the log, the report and the user log, in this order (each is flushed as it closes).
+void CloseLogFiles(MCB& mcb);
 
 template <typename... Args>
 void LogMsg(MCB& mcb, int number, const Args&... args) {

@@ -1,0 +1,113 @@
+#include "harness/log/message_writers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "harness/log/log_test_fixture.h"
+
+namespace korvane {
+namespace {
+
+using MessageWritersTest = LogTest;
+
+TEST_F(MessageWritersTest, FileLinesCarryTheTimeAndAreOnDiskAtOnce) {
+  control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
+  control().report_stream.reset(std::fopen(PathOf("run.rpt").c_str(), "w+"));
+  control().user_log_stream.reset(std::fopen(PathOf("run.ulog").c_str(), "w+"));
+  LogMsg(mcb_, 28, "a.log");
+  clock_.SetNow(kNine41 + 3600 + 60 + 1);
+  LogMsg(mcb_, 3, 260, "LogFileName", 12, "x.cc");
+  LogMsg(mcb_, 995, 4, "Data=\"AB\"");
+  ReportMsg(mcb_, 996, 12, "bad");
+  UserLogMsg(mcb_, 999, "info");
+  // Read while the streams are still open: every line has been flushed.
+  EXPECT_EQ(ReadFile(PathOf("run.log")),
+            "09:41:07 I028 Korvane TestLog.File=\"a.log\" opened.\n"
+            "10:42:08 E003 Call to malloc() to allocate 260 bytes for the LogFileName failed.\n"
+            "         ++++ Line=12 File=\"x.cc\"\n"
+            "10:42:08 I+++ Test Num=004     Data=\"AB\"\n");
+  EXPECT_EQ(ReadFile(PathOf("run.rpt")), "10:42:08 E+++ Test Num=012     bad.\n");
+  EXPECT_EQ(ReadFile(PathOf("run.ulog")), "10:42:08 I+++   info.\n");
+  EXPECT_EQ(console_.Text(), "");
+}
+
+TEST_F(MessageWritersTest, WithoutFilesErrorsReachTheConsoleAndTheRestFollowTheChannel) {
+  struct Case {
+    void (*write)(MCB&, int);
+    int number;
+    const char* console;
+  };
+  auto log = [](MCB& m, int n) { LogMsg(m, n, 7, "text"); };
+  auto report = [](MCB& m, int n) { ReportMsg(m, n, 7, "text"); };
+  auto user = [](MCB& m, int n) { UserLogMsg(m, n, 7, "text"); };
+  const Case cases[] = {
+      {log, 995, ""},
+      {log, 996, "E+++ Test Num=007     text.\n"},
+      {log, 998, ""},
+      {log, 240, ""},  // a warning is not an error
+      {log, 269, "E269 Test Num=007     Variable Name=\"text\" has not been declared or initialised yet.\n"},
+      {user, 999, ""},
+      {user, 997, "E+++   7.\n"},
+      {report, 995, "I+++ Test Num=007     text\n"},
+      {report, 998, "I+++ Test Num=007     text.\n"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    c.write(mcb_, c.number);
+    EXPECT_EQ(console.Text(), c.console) << c.number;
+  }
+}
+
+TEST_F(MessageWritersTest, WithoutControlBlockEverythingFallsBack) {
+  mcb_.control.reset();
+  LogMsg(mcb_, 999, "dropped");
+  LogMsg(mcb_, 997, "shown");
+  ReportMsg(mcb_, 999, "shown too");
+  EXPECT_EQ(console_.Text(), "E+++   shown.\nI+++   shown too.\n");
+}
+
+TEST_F(MessageWritersTest, FailedWriteShowsTheUnformattedTextAndLaterLinesAreTriedAgain) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+  control().log_stream.reset(full);
+  control().report_stream.reset(std::fopen("/dev/full", "w"));
+  LogMsg(mcb_, 28, "a.log");
+  LogMsg(mcb_, 999, "second");
+  ReportMsg(mcb_, 30, "b.rpt");
+  EXPECT_EQ(console_.Text(),
+            "E010 LogMsg error=32 msg=\"I028 Korvane TestLog.File=\"%s\" opened.\n\"\n"
+            "E010 LogMsg error=32 msg=\"I+++   %s.\n\"\n"
+            "E029 ReportMsg error=32 msg=\"I030 Korvane TestReport.File=\"%s\" opened.\n\"\n");
+}
+
+TEST_F(MessageWritersTest, ElementPathMessagesInTheLog) {
+  LogElementPathMsg(mcb_, 16, "Korvane.Test.");
+  EXPECT_EQ(console_.Text(), "E016 Exceeded maximum logical tag depth.\n     Element=Korvane.Test.\n");
+  control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
+  LogElementPathMsg(mcb_, 16, "Korvane.Test.For.");
+  EXPECT_EQ(ReadFile(PathOf("run.log")),
+            "09:41:07 E016 Exceeded maximum logical tag depth.\n     Element=Korvane.Test.For.\n");
+}
+
+TEST_F(MessageWritersTest, UserLogEntriesGoToTheUserLogOrAsI160ToTheLog) {
+  control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
+  EXPECT_TRUE(WriteUserLogEntry(mcb_, "before %s the user log"));
+  control().user_log_stream.reset(std::fopen(PathOf("user.log").c_str(), "w+"));
+  EXPECT_TRUE(WriteUserLogEntry(mcb_, "into it"));
+  CloseLogFiles(mcb_);
+  EXPECT_EQ(ReadFile(PathOf("run.log")), "09:41:07 I160 User Log Entry   before %s the user log\n");
+  EXPECT_EQ(ReadFile(PathOf("user.log")), "09:41:07 into it\n");
+  EXPECT_EQ(control().log_stream, nullptr);
+  EXPECT_EQ(control().user_log_stream, nullptr);
+}
+
+TEST_F(MessageWritersTest, LogTimeTextFollowsTheClock) {
+  EXPECT_EQ(LogTimeText(mcb_), "09:41:07");
+  clock_.SetNow(23 * 3600 + 59 * 60 + 59);
+  EXPECT_EQ(LogTimeText(mcb_), "23:59:59");
+}
+
+}  // namespace
+}  // namespace korvane
