@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "harness/core/work_areas.h"
+
 namespace korvane {
 
 struct MCB;
@@ -16,6 +18,10 @@ struct MCB;
 /// "Korvane.Test.PutMsg." from {"Korvane", "Test", "PutMsg"}; "" for no names.
 std::string ElementPath(std::span<const std::string> names);
 std::string ElementPath(std::span<const std::string_view> names);
+/// From parser work buffers: ElementPath(std::span(names).first(depth + 1)).
+std::string ElementPath(std::span<const WorkBuffer> names);
+/// The names of an element stack at depths 0 to `deepest` (cut to the stack; none when negative).
+std::string ElementPath(const ElementStack& elements, int deepest);
 
 /// The text of element-path message `number` completed by `path` and a line break. The path is data:
 /// it is appended as it stands. Another number gives its text formatted without arguments.

@@ -19,6 +19,18 @@ TEST(ElementPathTest, JoinsNamesEachFollowedByAFullStop) {
   EXPECT_EQ(ElementPath(std::span<const std::string>()), "");
 }
 
+TEST(ElementPathTest, FromTheParserElementStack) {
+  ElementStack stack;
+  stack.names[0].Set("Korvane");
+  stack.names[1].Set("Test");
+  stack.names[2].Set("PutMsg");
+  EXPECT_EQ(ElementPath(stack, 2), "Korvane.Test.PutMsg.");
+  EXPECT_EQ(ElementPath(stack, 0), "Korvane.");
+  EXPECT_EQ(ElementPath(stack, -1), "");
+  for (auto& name : stack.names) name.Set("E");
+  EXPECT_EQ(ElementPath(stack, 99).size(), 2u * kParseDepths);  // cut to the 17 depths
+}
+
 TEST(ElementPathTest, EveryPrefixIsCompletedByThePathAndALineBreak) {
   const struct {
     int number;
