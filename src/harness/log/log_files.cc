@@ -16,13 +16,17 @@ namespace {
 
 constexpr const char* kSuppressed = "NONE";
 
-// Which file a phase opens: its Control settings, its stream and its messages.
+// Which file a phase opens: its Control settings, its stream, its writer and its messages.
 struct FileSpec {
   const OptText& dir;
   bool append;
   FileHandle& stream;
   const char* setting;   // "TestLog.File" ...
   const char* name_tag;  // allocation tag of the path
+  int suppressed;        // I027, I238, I157
+  int opened;            // I028, I030, I158: to the console and the log
+  bool opened_in_file;   // the report also records its own I030
+  void (*write)(MCB&, int, MsgArgs);
 };
 
 // "dir/name", or the name alone when the directory is missing or empty.
@@ -30,9 +34,6 @@ std::string JoinPath(const OptText& dir, const std::string& name) {
   if (!dir || dir->empty()) return name;
   return *dir + "/" + name;
 }
-
-// The start time shown in the banner: the run's, or now when it has not been set yet.
-std::string BannerTime(MCB& mcb) { return mcb.time_text.empty() ? LogTimeText(mcb) : mcb.time_text; }
 
 // Opens the file of `spec` (created or truncated, or appended to); on failure writes E005 to the
 // console and sets the failure flag. Returns the path, or nullopt on failure.
@@ -56,43 +57,41 @@ std::optional<std::string> OpenFile(MCB& mcb, const FileSpec& spec, const std::s
   return path;
 }
 
+// The common course of the three phases: "NONE" suppresses the file, otherwise it is opened, gets the
+// start banner and is announced.
+int OpenPhase(MCB& mcb, const FileSpec& spec, const std::string& name) {
+  if (name == kSuppressed) {
+    ConsoleMsg(spec.suppressed);
+    return 0;
+  }
+  std::optional<std::string> path = OpenFile(mcb, spec, name);
+  if (!path) return -1;
+  // The banner shows the run's start time, or now when it has not been set yet.
+  std::string started = mcb.time_text.empty() ? LogTimeText(mcb) : mcb.time_text;
+  spec.write(mcb, 1, MakeMsgArgs(started, BuildDate(), BuildTime()));
+  ConsoleMsg(spec.opened, *path);
+  LogMsg(mcb, spec.opened, *path);
+  if (spec.opened_in_file) spec.write(mcb, spec.opened, MakeMsgArgs(*path));
+  return 0;
+}
+
 }  // namespace
 
 int OpenLogFile(MCB& mcb) {
   if (!mcb.control) return 0;
   ControlInfoBlk& c = *mcb.control;
+  FileSpec spec{c.log_dir, c.log_append, c.log_stream, "TestLog.File", "LogFileName", 27, 28, false,
+                LogMsgArgs};
   // A missing name counts as "NONE", the value the Control defaults give it.
-  std::string name = c.log_file.value_or(kSuppressed);
-  if (name == kSuppressed) {
-    ConsoleMsg(27);
-    return 0;
-  }
-  FileSpec spec{c.log_dir, c.log_append, c.log_stream, "TestLog.File", "LogFileName"};
-  std::optional<std::string> path = OpenFile(mcb, spec, name);
-  if (!path) return -1;
-  LogMsg(mcb, 1, BannerTime(mcb), BuildDate(), BuildTime());
-  ConsoleMsg(28, *path);
-  LogMsg(mcb, 28, *path);
-  return 0;
+  return OpenPhase(mcb, spec, c.log_file.value_or(kSuppressed));
 }
 
 int OpenReportFile(MCB& mcb) {
   if (!mcb.control) return 0;
   ControlInfoBlk& c = *mcb.control;
-  std::string name = c.report_file.value_or(kSuppressed);
-  if (name == kSuppressed) {
-    ConsoleMsg(238);
-    return 0;
-  }
-  FileSpec spec{c.report_dir, c.report_append, c.report_stream, "TestReport.File",
-                "ReportFileName"};
-  std::optional<std::string> path = OpenFile(mcb, spec, name);
-  if (!path) return -1;
-  ReportMsg(mcb, 1, BannerTime(mcb), BuildDate(), BuildTime());
-  ConsoleMsg(30, *path);
-  LogMsg(mcb, 30, *path);
-  ReportMsg(mcb, 30, *path);
-  return 0;
+  FileSpec spec{c.report_dir, c.report_append, c.report_stream, "TestReport.File", "ReportFileName", 238, 30,
+                true, ReportMsgArgs};
+  return OpenPhase(mcb, spec, c.report_file.value_or(kSuppressed));
 }
 
 int OpenUserLogFile(MCB& mcb) {
@@ -100,19 +99,9 @@ int OpenUserLogFile(MCB& mcb) {
   ControlInfoBlk& c = *mcb.control;
   // No file name, no user log; a missing directory only means the name is used alone.
   if (!c.user_log_file || c.user_log_file->empty()) return 0;
-  const std::string& name = *c.user_log_file;
-  if (name == kSuppressed) {
-    ConsoleMsg(157);
-    return 0;
-  }
-  FileSpec spec{c.user_log_dir, c.user_log_append, c.user_log_stream, "TestUserLog.File",
-                "UserLogFileName"};
-  std::optional<std::string> path = OpenFile(mcb, spec, name);
-  if (!path) return -1;
-  UserLogMsg(mcb, 1, BannerTime(mcb), BuildDate(), BuildTime());
-  ConsoleMsg(158, *path);
-  LogMsg(mcb, 158, *path);
-  return 0;
+  FileSpec spec{c.user_log_dir, c.user_log_append, c.user_log_stream, "TestUserLog.File", "UserLogFileName",
+                157, 158, false, UserLogMsgArgs};
+  return OpenPhase(mcb, spec, *c.user_log_file);
 }
 
 }  // namespace korvane
