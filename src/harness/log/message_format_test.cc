@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,32 @@ TEST(MessageFormatTest, ArgumentsOfTheWrongKindAreShownNotMisread) {
       {FormatMsg(999, std::string("ab\0cd", 5)), "I+++   ab.\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Every text of the catalogue formats with any kind of argument, or none, and leaves no conversion
+// unrendered.
+TEST(MessageFormatTest, EveryTextFormatsWithAnyArguments) {
+  const MsgArg texts[] = {"t", "t", "t", "t", "t", "t", "t", "t", "t", "t"};
+  const MsgArg numbers[] = {-7, -7, -7, -7, -7, -7, -7, -7, -7, -7};
+  const MsgArg reals[] = {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5};
+  for (int n = 0; n <= kInfoDetail; ++n) {
+    if (!IsCatalogued(n)) continue;
+    std::string raw = GetMessageText(n);
+    for (MsgArgs args : {MsgArgs(), MsgArgs(texts), MsgArgs(numbers), MsgArgs(reals)}) {
+      std::string out = FormatMessage(n, args);
+      std::size_t percents = 0;
+      for (std::size_t p = raw.find("%%"); p != std::string::npos; p = raw.find("%%", p + 2)) ++percents;
+      EXPECT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), '%')), percents) << n << ": " << out;
+      EXPECT_EQ(out.back(), raw.back()) << n;
+    }
+  }
+}
+
+TEST(MessageFormatTest, CharacterBuffersAreTexts) {
+  char buffer[] = "work";
+  char* pointer = buffer;
+  EXPECT_EQ(FormatMsg(999, buffer), "I+++   work.\n");
+  EXPECT_EQ(FormatMsg(999, pointer), "I+++   work.\n");
 }
 
 TEST(MessageFormatTest, LongTextsAreKeptWhole) {
