@@ -1,11 +1,10 @@
-// Entry point of KorvaneS.
-#include <cstdio>
+// Entry point of KorvaneS: KorvaneS <ScriptFile> [parameter ...]
+#include "harness/core/mcb.h"
+#include "harness/driver/driver.h"
 
-int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: KorvaneS <ScriptFile> [parameter ...]\n");
-    return 255;
-  }
-  return 0;
-}
+namespace {
+// The one MCB of the process; it lives until the process ends.
+korvane::MCB g_mcb;
+}  // namespace
+
+int main(int argc, char** argv) { return korvane::RunKorvaneS(g_mcb, argc, argv); }

@@ -1,0 +1,83 @@
+// The start-up sequence and the exit status.
+#include "harness/driver/driver.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "harness/core/build_info.h"
+#include "harness/core/mcb.h"
+#include "harness/driver/exit_codes.h"
+#include "harness/driver/phases.h"
+#include "harness/log/catalogue.h"
+#include "harness/log/console.h"
+
+namespace korvane {
+namespace {
+
+int RunInitCBs(MCB& mcb, int argc, const char* const* argv) { return InitCBs(mcb, argc, argv); }
+int RunLoadXMLFile(MCB& mcb, int, const char* const*) {
+  return LoadXMLFile(mcb, mcb.script_file_name, mcb.script_text, mcb.script_length, true);
+}
+template <int (*Phase)(MCB&)>
+int RunPlain(MCB& mcb, int, const char* const*) {
+  return Phase(mcb);
+}
+
+constexpr std::array<StartupPhase, 11> kPhases = {{
+    {"InitCBs", RunInitCBs, kExitInitCBs},
+    {"LoadXMLFile", RunLoadXMLFile, kExitLoadXMLFile},
+    {"ParseScriptFile", RunPlain<ParseScriptFile>, kExitParseScriptFile},
+    {"ResolveCIBVars", RunPlain<ResolveCIBVars>, kExitResolveCIBVars},
+    {"OpenLogFile", RunPlain<OpenLogFile>, kExitOpenLogFile},
+    {"OpenReportFile", RunPlain<OpenReportFile>, kExitOpenReportFile},
+    {"OpenUserLogFile", RunPlain<OpenUserLogFile>, kExitOpenUserLogFile},
+    {"OpenResources", RunPlain<OpenResources>, kExitOpenResources},
+    {"LoadAndParseMsgSetFiles", RunPlain<LoadAndParseMsgSetFiles>, kExitLoadAndParseMsgSetFiles},
+    {"PrepareMsgSets", RunPlain<PrepareMsgSets>, kExitPrepareMsgSets},
+    {"PrepareTests", RunPlain<PrepareTests>, kExitPrepareTests},
+}};
+
+void WriteUsage() {
+  // The usage text goes through the console stream so tests can read it; "%%" in the format
+  // prints one percent sign.
+  char line[256];
+  std::snprintf(line, sizeof line, "KorvaneS %s Compiled on %s at %s\n", kVersion, BuildDate(), BuildTime());
+  WriteConsole(line);
+  WriteConsole("Usage: KorvaneS <ScriptFile> %1% %2% ... %n%\n");
+}
+
+}  // namespace
+
+std::span<const StartupPhase> StartupPhases() { return kPhases; }
+
+int CompletedRunExitCode(const MCB& mcb) {
+  std::int64_t failures = static_cast<std::int64_t>(mcb.tests_failed) + mcb.tests_incomplete +
+                          mcb.commands.FailedTotal();
+  return static_cast<int>(std::clamp<std::int64_t>(failures, 0, kMaxFailureExit));
+}
+
+int RunKorvaneS(MCB& mcb, int argc, const char* const* argv) {
+  if (argc < 2) {
+    WriteUsage();
+    std::fflush(ConsoleStream());
+    return kExitUsage;
+  }
+  for (const StartupPhase& phase : kPhases) {
+    if (phase.run(mcb, argc, argv) == -1) {
+      ConsoleMsg(153, phase.name);
+      mcb.Fail();  // a report that is open ends with E032
+      EndRun(mcb);
+      std::fflush(ConsoleStream());
+      return phase.exit_code;
+    }
+  }
+  RunTests(mcb);
+  IntervalStats(mcb);
+  EndRun(mcb);
+  std::fflush(ConsoleStream());
+  return CompletedRunExitCode(mcb);
+}
+
+}  // namespace korvane

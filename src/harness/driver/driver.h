@@ -1,0 +1,26 @@
+// The driver of a run: the command line, the eleven start-up phases in their order, the run, the
+// interval statistics and the end of the run, and the exit status that tells how far it got.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "harness/core/blocks_fwd.h"
+
+namespace korvane {
+
+/// One start-up phase as the driver calls it.
+struct StartupPhase {
+  std::string_view name;  // as shown in E153
+  int (*run)(MCB& mcb, int argc, const char* const* argv);
+  int exit_code;
+};
+
+/// The eleven phases in calling order.
+std::span<const StartupPhase> StartupPhases();
+
+/// Runs KorvaneS on `mcb` and returns the process exit status. Without a script name it writes
+/// the usage text to standard output and returns 255.
+int RunKorvaneS(MCB& mcb, int argc, const char* const* argv);
+
+}  // namespace korvane
