@@ -1,0 +1,90 @@
+// Layout and default-initialiser tests of the public MQI headers.
+#include <cmqc.h>
+#include <cmqcfc.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+TEST(CmqcTest, FieldOffsets) {
+  struct Case {
+    const char* field;
+    size_t offset, expected;
+  } cases[] = {
+      {"MQMD.Format", offsetof(MQMD, Format), 32},
+      {"MQMD.MsgId", offsetof(MQMD, MsgId), 48},
+      {"MQMD.ReplyToQ", offsetof(MQMD, ReplyToQ), 100},
+      {"MQMD.PutApplName", offsetof(MQMD, PutApplName), 276},
+      {"MQMD.ApplOriginData", offsetof(MQMD, ApplOriginData), 320},
+      {"MQMD.GroupId", offsetof(MQMD, GroupId), 324},
+      {"MQMD.OriginalLength", offsetof(MQMD, OriginalLength), 360},
+      {"MQOD.DynamicQName", offsetof(MQOD, DynamicQName), 108},
+      {"MQOD.RecsPresent", offsetof(MQOD, RecsPresent), 168},
+      {"MQOD.ObjectRecPtr", offsetof(MQOD, ObjectRecPtr), 192},
+      {"MQOD.AlternateSecurityId", offsetof(MQOD, AlternateSecurityId), 208},
+      {"MQOD.ResolvedQMgrName", offsetof(MQOD, ResolvedQMgrName), 296},
+      {"MQPMO.ResolvedQName", offsetof(MQPMO, ResolvedQName), 32},
+      {"MQGMO.ResolvedQName", offsetof(MQGMO, ResolvedQName), 24},
+      {"MQGMO.MatchOptions", offsetof(MQGMO, MatchOptions), 72},
+      {"MQGMO.Reserved1", offsetof(MQGMO, Reserved1), 79},
+      {"MQDLH.Encoding", offsetof(MQDLH, Encoding), 108},
+      {"MQDLH.PutTime", offsetof(MQDLH, PutTime), 164},
+      {"MQXQH.MsgDesc", offsetof(MQXQH, MsgDesc), 104},
+      {"MQMDE.GroupId", offsetof(MQMDE, GroupId), 32},
+      {"MQRFH2.NameValueCCSID", offsetof(MQRFH2, NameValueCCSID), 32},
+      {"MQCFH.ParameterCount", offsetof(MQCFH, ParameterCount), 32},
+      {"MQCFST.String", offsetof(MQCFST, String), 20},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.offset, c.expected) << c.field;
+  EXPECT_EQ(sizeof(MQMD), 364u);
+  EXPECT_EQ(sizeof(MQMD1), 324u);
+  EXPECT_EQ(sizeof(MQOD), 344u);
+  EXPECT_EQ(sizeof(MQPMO), 128u);
+  EXPECT_EQ(sizeof(MQGMO), 80u);
+  EXPECT_EQ(sizeof(MQCFIN), 16u);
+}
+
+TEST(CmqcTest, DefaultInitialisers) {
+  MQMD md = {MQMD_DEFAULT};
+  EXPECT_EQ(memcmp(md.StrucId, "MD  ", 4), 0);
+  EXPECT_EQ(md.Version, 1);
+  EXPECT_EQ(md.MsgType, MQMT_DATAGRAM);
+  EXPECT_EQ(md.Expiry, -1);
+  EXPECT_EQ(md.Encoding, 546);
+  EXPECT_EQ(memcmp(md.Format, "        ", 8), 0);
+  EXPECT_EQ(md.Priority, -1);
+  EXPECT_EQ(md.Persistence, 2);
+  EXPECT_EQ(md.MsgSeqNumber, 1);
+  EXPECT_EQ(md.OriginalLength, -1);
+  MQOD od = {MQOD_DEFAULT};
+  EXPECT_EQ(memcmp(od.StrucId, "OD  ", 4), 0);
+  EXPECT_EQ(od.ObjectType, MQOT_Q);
+  EXPECT_STREQ(od.DynamicQName, "AMQ.*");
+  EXPECT_EQ(od.ObjectName[0], 0);
+  MQPMO pmo = {MQPMO_DEFAULT};
+  EXPECT_EQ(memcmp(pmo.StrucId, "PMO ", 4), 0);
+  EXPECT_EQ(pmo.Timeout, -1);
+  MQGMO gmo = {MQGMO_DEFAULT};
+  EXPECT_EQ(memcmp(gmo.StrucId, "GMO ", 4), 0);
+  EXPECT_EQ(gmo.MatchOptions, 3);
+  EXPECT_EQ(gmo.GroupStatus, ' ');
+  MQXQH xqh = {MQXQH_DEFAULT};
+  EXPECT_EQ(memcmp(xqh.MsgDesc.StrucId, "MD  ", 4), 0);
+  MQMDE mde = {MQMDE_DEFAULT};
+  EXPECT_EQ(mde.StrucLength, 72);
+  MQRFH2 rfh = {MQRFH2_DEFAULT};
+  EXPECT_EQ(rfh.CodedCharSetId, -2);
+  EXPECT_EQ(rfh.NameValueCCSID, 1208);
+  MQCFH cfh = {MQCFH_DEFAULT};
+  EXPECT_EQ(cfh.Control, MQCFC_LAST);
+  MQCNO cno = {MQCNO_DEFAULT};
+  EXPECT_EQ(memcmp(cno.StrucId, "CNO ", 4), 0);
+  EXPECT_EQ(MQAT_DEFAULT, MQAT_UNIX);
+  EXPECT_EQ(sizeof(MQFMT_STRING) - 1, 8u);
+  EXPECT_EQ(sizeof(MQMI_NONE) - 1, 24u);
+  EXPECT_EQ(MQICM_COMMIT_THEN_SEND, '0');
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// SQLite connection, statements and transactions for the store.
+#include "kqm/store/database.h"
+
+#include <cmqc.h>
+
+namespace kqm {
+namespace {
+
+// How long a call waits for another process's write lock before giving up with 2102. Every
+// transaction is short, so this is only reached when something is badly wrong.
+constexpr int kBusyTimeoutMs = 30000;
+
+}  // namespace
+
+Statement& Statement::Bind(int index, int64_t value) {
+  sqlite3_bind_int64(stmt_, index, value);
+  return *this;
+}
+
+Statement& Statement::BindText(int index, std::string_view text) {
+  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  return *this;
+}
+
+Statement& Statement::BindBlob(int index, const void* data, size_t size) {
+  static const char kEmpty = 0;
+  sqlite3_bind_blob(stmt_, index, size ? data : &kEmpty, static_cast<int>(size), SQLITE_TRANSIENT);
+  return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+  sqlite3_bind_null(stmt_, index);
+  return *this;
+}
+
+int Statement::Step() { return sqlite3_step(stmt_); }
+
+std::string Statement::Text(int column) const {
+  const unsigned char* text = sqlite3_column_text(stmt_, column);
+  if (!text) return std::string();
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::string_view Statement::Blob(int column) const {
+  const void* data = sqlite3_column_blob(stmt_, column);
+  int size = sqlite3_column_bytes(stmt_, column);
+  if (!data || size <= 0) return std::string_view();
+  return std::string_view(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+void Statement::Reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+Status Database::Open(const std::string& path, bool create, std::unique_ptr<Database>* out) {
+  sqlite3* raw = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string text = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    sqlite3_close(raw);
+    if (!create && (rc == SQLITE_CANTOPEN)) {
+      return Status::Error(MQRC_Q_MGR_NAME_ERROR, "queue manager database not found: " + path);
+    }
+    return Status::Error(ReasonFor(rc), "cannot open " + path + ": " + text);
+  }
+  std::unique_ptr<Database> db(new Database(raw));
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(raw, 0);
+  Status s = db->Exec("PRAGMA journal_mode=WAL");
+  if (s.ok()) s = db->Exec("PRAGMA synchronous=NORMAL");
+  if (s.ok()) s = db->Exec("PRAGMA foreign_keys=OFF");
+  if (!s.ok()) return s;
+  *out = std::move(db);
+  return Status::OK();
+}
+
+Database::~Database() {
+  statements_.clear();
+  sqlite3_close(db_);
+}
+
+Status Database::Exec(const char* sql) {
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+  if (rc == SQLITE_OK) return Status::OK();
+  std::string text = msg ? msg : sqlite3_errstr(rc);
+  sqlite3_free(msg);
+  return Status::Error(ReasonFor(rc), std::string("database error: ") + text);
+}
+
+Statement* Database::Prepare(const char* sql, Status* status) {
+  auto it = statements_.find(sql);
+  if (it != statements_.end()) {
+    it->second->Reset();
+    return it->second.get();
+  }
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    *status = Error("prepare");
+    sqlite3_finalize(stmt);
+    return nullptr;
+  }
+  Statement* result = new Statement(stmt);
+  statements_[sql].reset(result);
+  return result;
+}
+
+Status Database::Error(const char* what) const {
+  int rc = sqlite3_errcode(db_);
+  return Status::Error(ReasonFor(rc), std::string("database error (") + what + "): " +
+                                          sqlite3_errmsg(db_));
+}
+
+int32_t Database::ReasonFor(int sqlite_code) {
+  switch (sqlite_code & 0xff) {
+    case SQLITE_FULL:
+      return MQRC_Q_SPACE_NOT_AVAILABLE;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return MQRC_OBJECT_DAMAGED;
+    case SQLITE_NOMEM:
+      return MQRC_STORAGE_NOT_AVAILABLE;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return MQRC_RESOURCE_PROBLEM;
+    default:
+      return MQRC_UNEXPECTED_ERROR;
+  }
+}
+
+int64_t Database::DataVersion() {
+  Status s;
+  Statement* st = Prepare("PRAGMA data_version", &s);
+  if (!st) return -1;
+  int64_t v = st->Step() == SQLITE_ROW ? st->Int(0) : -1;
+  st->Reset();
+  return v;
+}
+
+Status Database::SetSynchronousFull(bool full) {
+  if (full == synchronous_full_) return Status::OK();
+  Status s = Exec(full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  if (s.ok()) synchronous_full_ = full;
+  return s;
+}
+
+void Database::ResetStatements() {
+  for (auto& entry : statements_) sqlite3_reset(entry.second->raw());
+}
+
+Transaction::~Transaction() { Rollback(); }
+
+Status Transaction::Begin(bool write) {
+  Status s = db_->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  open_ = s.ok();
+  return s;
+}
+
+Status Transaction::Commit() {
+  if (!open_) return Status::OK();
+  db_->ResetStatements();
+  Status s = db_->Exec("COMMIT");
+  if (s.ok()) open_ = false;
+  return s;
+}
+
+void Transaction::Rollback() {
+  if (!open_) return;
+  open_ = false;
+  db_->ResetStatements();
+  if (!sqlite3_get_autocommit(db_->raw())) db_->Exec("ROLLBACK");
+}
+
+}  // namespace kqm

@@ -1,0 +1,103 @@
+// Database: a thin RAII layer over one SQLite connection as the store uses it: WAL mode, a busy
+// timeout, cached prepared statements, write transactions that take the write lock up front
+// (BEGIN IMMEDIATE) so they never deadlock on a lock upgrade, and SQLite errors mapped to MQ
+// reason codes. Not thread-safe (one per Store).
+#ifndef KQM_STORE_DATABASE_H_
+#define KQM_STORE_DATABASE_H_
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kqm/store/status.h"
+
+namespace kqm {
+
+/// A prepared statement owned by its Database. Bind, step, read columns; Reset() clears bindings
+/// (a Statement obtained from Database::Prepare is reset automatically when next prepared).
+class Statement {
+ public:
+  explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, int64_t value);
+  Statement& BindText(int index, std::string_view text);
+  Statement& BindBlob(int index, const void* data, size_t size);
+  Statement& BindNull(int index);
+  /// SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step();
+  int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+  bool IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+  std::string Text(int column) const;
+  std::string_view Blob(int column) const;
+  void Reset();
+  sqlite3_stmt* raw() { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+class Database {
+ public:
+  /// Opens (or with `create`, creates) the database file at `path`, in WAL mode with a busy
+  /// timeout and synchronous=NORMAL. 2058 when it does not exist and `create` is false.
+  static Status Open(const std::string& path, bool create, std::unique_ptr<Database>* db);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  /// Runs SQL text without parameters (schema, pragmas). Never pass outside input here.
+  Status Exec(const char* sql);
+  /// A cached prepared statement for the SQL literal `sql`, reset and ready to bind; nullptr with
+  /// `*status` set when it cannot be prepared.
+  Statement* Prepare(const char* sql, Status* status);
+
+  /// The error of the last failed call as a Status (`what` names the operation).
+  Status Error(const char* what) const;
+  /// Maps an SQLite result code to an MQ reason code.
+  static int32_t ReasonFor(int sqlite_code);
+
+  /// PRAGMA data_version: changes whenever another connection commits to the database.
+  int64_t DataVersion();
+  /// Switches between synchronous=FULL (durable across a machine crash) and NORMAL.
+  Status SetSynchronousFull(bool full);
+
+  /// Resets every cached statement so that none holds a read snapshot past a transaction.
+  void ResetStatements();
+
+  sqlite3* raw() { return db_; }
+
+ private:
+  explicit Database(sqlite3* db) : db_(db) {}
+  sqlite3* db_;
+  bool synchronous_full_ = false;
+  std::map<const char*, std::unique_ptr<Statement>> statements_;
+};
+
+/// A transaction on a Database: Begin() takes the write lock at once for a write transaction.
+/// Rolled back on destruction unless committed.
+class Transaction {
+ public:
+  explicit Transaction(Database* db) : db_(db) {}
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  Status Begin(bool write);
+  Status Commit();
+  void Rollback();
+
+ private:
+  Database* db_;
+  bool open_ = false;
+};
+
+}  // namespace kqm
+
+#endif  // KQM_STORE_DATABASE_H_

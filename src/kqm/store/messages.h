@@ -1,0 +1,103 @@
+// The message operations of the store that the MQI calls are built from: connections and their
+// units of work, open handles, and inserting, finding and taking messages.
+//
+// Every function runs inside the caller's transaction unless it says it makes its own. Message
+// states: 0 available, 1 put in a unit of work not yet committed, 2 got in a unit of work not yet
+// committed; `uow` is the owning connection's id (docs/kqm-store.md).
+#ifndef KQM_STORE_MESSAGES_H_
+#define KQM_STORE_MESSAGES_H_
+
+#include <cmqc.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kqm/store/status.h"
+
+namespace kqm {
+
+class Database;
+
+enum MessageState : int32_t { kAvailable = 0, kPutPending = 1, kGotPending = 2 };
+
+// ---- Connections (each makes its own transaction).
+
+/// Registers a connection of this process; `*id` identifies it and its unit of work.
+Status RegisterConnection(Database* db, int64_t* id);
+/// Ends connection `id`: backs out its unit of work, forgets its open handles, deletes the
+/// temporary dynamic queues it created, removes its row.
+Status EndConnection(Database* db, int64_t id);
+/// Ends every registered connection whose process is no longer alive.
+Status RecoverDeadConnections(Database* db);
+/// Number of registered connections whose process is alive.
+Status CountLiveConnections(Database* db, int* count);
+
+// ---- Units of work (each makes its own transaction).
+
+/// Commits connection `uow`'s work. `*persistent` tells whether it held persistent messages (the
+/// commit then runs with synchronous=FULL). Fills `*command_requests` with the seq of messages it
+/// made available on queue `command_queue_id` (0: none wanted).
+Status CommitUnit(Database* db, int64_t uow, int64_t command_queue_id,
+                  std::vector<int64_t>* command_requests);
+/// Backs out connection `uow`'s work: its puts vanish, its gets come back with BackoutCount + 1.
+Status BackoutUnit(Database* db, int64_t uow);
+/// True when connection `uow` has uncommitted work.
+Status HasUnitWork(Database* db, int64_t uow, bool* has_work);
+
+// ---- Open handles (in the caller's transaction).
+
+Status RecordOpen(Database* db, int64_t conn, int64_t queue, bool input, bool output, int64_t* id);
+Status ForgetOpen(Database* db, int64_t open_id);
+
+// ---- Queues (in the caller's transaction).
+
+/// CURDEPTH: every message on the queue, uncommitted ones included.
+Status QueueDepth(Database* db, int64_t queue, int32_t* depth);
+/// Deletes queue row `queue` with its messages and open records.
+Status DeleteQueueAndMessages(Database* db, int64_t queue);
+
+// ---- Messages (in the caller's transaction).
+
+/// A stored message: `md` is the full version-2 descriptor with its current BackoutCount.
+struct StoredMessage {
+  int64_t seq = 0;
+  int32_t priority = 0;
+  bool persistent = false;
+  MQMD md;
+  std::string data;
+};
+
+/// Inserts a message on `queue`; `uow` 0 makes it available at once, else it is a pending put of
+/// that unit of work. `priority` is the effective (0-9) priority.
+Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persistent, const MQMD& md,
+                     std::string_view data, int64_t uow, int64_t* seq = nullptr);
+
+/// What a get selects: identifiers to match (each only when its flag is set) and, for browse
+/// next, the position after which to look.
+struct MessageMatch {
+  bool msg_id = false, correl_id = false, group_id = false, seq_number = false;
+  MQBYTE24 msg_id_value = {}, correl_id_value = {}, group_id_value = {};
+  int32_t seq_number_value = 0;
+  bool after = false;  // only messages after (after_priority, after_seq) in get order
+  int32_t after_priority = 0;
+  int64_t after_seq = 0;
+  int64_t exact_seq = 0;  // when not 0: only this message (a get under the browse cursor)
+};
+
+/// The first available message of `queue` in get order (priority descending, first in first out)
+/// that matches. Returns true when found.
+bool FindMessage(Database* db, int64_t queue, const MessageMatch& match, StoredMessage* message,
+                 Status* status);
+/// Removes message `seq` for good.
+Status DeleteMessage(Database* db, int64_t seq);
+/// Marks message `seq` as got by unit of work `uow` (it stays counted in CURDEPTH until the end of
+/// the unit of work).
+Status MarkGot(Database* db, int64_t seq, int64_t uow);
+/// Reads message `seq` in any state (used for the command requests a commit made available).
+bool ReadMessage(Database* db, int64_t seq, StoredMessage* message, Status* status);
+
+}  // namespace kqm
+
+#endif  // KQM_STORE_MESSAGES_H_

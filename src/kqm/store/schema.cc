@@ -1,0 +1,109 @@
+// Schema creation and the standard objects. The layout is described in docs/kqm-store.md.
+#include "kqm/store/schema.h"
+
+#include <cmqc.h>
+#include <time.h>
+
+#include "kqm/store/database.h"
+#include "kqm/store/object_defs.h"
+#include "kqm/store/queue_rows.h"
+
+namespace kqm {
+namespace {
+
+const char kTables[] = R"sql(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS qmgr(
+  id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL, ccsid INTEGER, maxmsgl INTEGER,
+  deadq TEXT, defxmitq TEXT, descr TEXT, cmdserv INTEGER, crdate TEXT, crtime TEXT);
+CREATE TABLE IF NOT EXISTS queues(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,
+  descr TEXT, maxdepth INTEGER, maxmsgl INTEGER, defpsist INTEGER, defprty INTEGER,
+  get_enabled INTEGER, put_enabled INTEGER, usage INTEGER, deftype INTEGER, target TEXT,
+  rname TEXT, rqmname TEXT, xmitq TEXT, owner INTEGER);
+CREATE TABLE IF NOT EXISTS connections(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, pid INTEGER NOT NULL, start_time INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS opens(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, conn INTEGER NOT NULL, queue INTEGER NOT NULL,
+  input INTEGER NOT NULL, output INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS opens_queue ON opens(queue);
+CREATE INDEX IF NOT EXISTS opens_conn ON opens(conn);
+CREATE TABLE IF NOT EXISTS messages(
+  seq INTEGER PRIMARY KEY AUTOINCREMENT, queue INTEGER NOT NULL, priority INTEGER NOT NULL,
+  state INTEGER NOT NULL, uow INTEGER, persistent INTEGER NOT NULL, msgid BLOB NOT NULL,
+  correlid BLOB NOT NULL, groupid BLOB NOT NULL, seqno INTEGER NOT NULL, backout INTEGER NOT NULL,
+  md BLOB NOT NULL, data BLOB NOT NULL);
+CREATE INDEX IF NOT EXISTS messages_order ON messages(queue, state, priority DESC, seq);
+CREATE INDEX IF NOT EXISTS messages_msgid ON messages(queue, msgid);
+CREATE INDEX IF NOT EXISTS messages_correlid ON messages(queue, correlid);
+CREATE INDEX IF NOT EXISTS messages_uow ON messages(uow) WHERE uow IS NOT NULL;
+)sql";
+
+std::string Now(const char* format) {
+  time_t t = time(nullptr);
+  struct tm tm;
+  localtime_r(&t, &tm);
+  char buf[32];
+  strftime(buf, sizeof buf, format, &tm);
+  return buf;
+}
+
+}  // namespace
+
+Status CreateSchema(Database* db, const std::string& qmgr_name, int32_t ccsid) {
+  Transaction txn(db);
+  Status s = txn.Begin(true);
+  if (!s.ok()) return s;
+  s = db->Exec(kTables);
+  if (!s.ok()) return s;
+  Statement* st = db->Prepare("SELECT count(*) FROM qmgr", &s);
+  if (!st) return s;
+  if (st->Step() == SQLITE_ROW && st->Int(0) > 0) {
+    return Status::Error(MQRC_OBJECT_ALREADY_EXISTS, "queue manager " + qmgr_name + " already exists");
+  }
+  st = db->Prepare("INSERT INTO meta(key, value) VALUES('format', ?1)", &s);
+  if (!st) return s;
+  st->BindText(1, std::to_string(kStoreFormatVersion));
+  if (st->Step() != SQLITE_DONE) return db->Error("meta");
+  st = db->Prepare(
+      "INSERT INTO qmgr(id, name, ccsid, maxmsgl, deadq, defxmitq, descr, cmdserv, crdate, crtime)"
+      " VALUES(1, ?1, ?2, ?3, ?4, '', '', 1, ?5, ?6)",
+      &s);
+  if (!st) return s;
+  st->BindText(1, qmgr_name).Bind(2, ccsid).Bind(3, kDefaultMaxMsgLength);
+  st->BindText(4, "SYSTEM.DEAD.LETTER.QUEUE");
+  st->BindText(5, Now("%Y-%m-%d")).BindText(6, Now("%H.%M.%S"));
+  if (st->Step() != SQLITE_DONE) return db->Error("qmgr");
+
+  QueueDef local = QueueDef::Defaults("SYSTEM.DEFAULT.LOCAL.QUEUE", QueueType::kLocal);
+  QueueDef model = QueueDef::Defaults("SYSTEM.DEFAULT.MODEL.QUEUE", QueueType::kModel);
+  QueueDef reply = QueueDef::Defaults("SYSTEM.MQSC.REPLY.QUEUE", QueueType::kModel);
+  reply.maxmsgl = kDefaultMaxMsgLength;
+  QueueDef command = QueueDef::Defaults("SYSTEM.ADMIN.COMMAND.QUEUE", QueueType::kLocal);
+  QueueDef dead = QueueDef::Defaults("SYSTEM.DEAD.LETTER.QUEUE", QueueType::kLocal);
+  QueueDef in = QueueDef::Defaults("KORVANE.IN", QueueType::kLocal);
+  QueueDef out = QueueDef::Defaults("KORVANE.OUT", QueueType::kLocal);
+  for (const QueueDef* def : {&local, &model, &reply, &command, &dead, &in, &out}) {
+    s = InsertQueueRow(db, *def, 0);
+    if (!s.ok()) return s;
+  }
+  return txn.Commit();
+}
+
+Status CheckSchema(Database* db) {
+  Status s;
+  Statement* st = db->Prepare("SELECT value FROM meta WHERE key = 'format'", &s);
+  if (!st) return Status::Error(MQRC_Q_MGR_NAME_ERROR, "not a queue manager database");
+  int rc = st->Step();
+  if (rc != SQLITE_ROW) {
+    return Status::Error(rc == SQLITE_DONE ? MQRC_Q_MGR_NAME_ERROR : Database::ReasonFor(rc),
+                         "not a queue manager database");
+  }
+  if (st->Text(0) != std::to_string(kStoreFormatVersion)) {
+    return Status::Error(MQRC_Q_MGR_NAME_ERROR, "queue manager database of another format version");
+  }
+  st->Reset();
+  return Status::OK();
+}
+
+}  // namespace kqm

@@ -1,0 +1,196 @@
+// Tests of the object API: queue managers, definitions, status, clear, internal puts.
+#include "kqm/store/store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kqm/store/data_root.h"
+#include "kqm/store/queue_managers.h"
+#include "kqm/testing/temp_data_root.h"
+
+namespace kqm {
+namespace {
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateQueueManager("QM1", CreateOptions()).ok());
+    Status s = Store::Open("QM1", &store_);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+  }
+  TempDataRoot root_;
+  std::unique_ptr<Store> store_;
+};
+
+TEST(DataRootTest, ResolvesFromEnvironment) {
+  TempDataRoot root;
+  EXPECT_EQ(DataRoot(), root.path());
+  unsetenv("KQM_DATA");
+  setenv("XDG_DATA_HOME", "/x/y", 1);
+  EXPECT_EQ(DataRoot(), "/x/y/korvane/qm");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/home/z", 1);
+  EXPECT_EQ(DataRoot(), "/home/z/.local/share/korvane/qm");
+  setenv("KQM_DATA", root.path().c_str(), 1);
+}
+
+TEST(DataRootTest, NameRules) {
+  struct Case {
+    std::string name;
+    bool valid;
+  } cases[] = {{"QM1", true},         {"a.b_c/d%e", true},    {std::string(48, 'A'), true},
+               {"", false},           {std::string(49, 'A'), false}, {"QM 1", false},
+               {"QM-1", false},       {"Q\xC3\xA9", false},   {"..", true}};
+  for (const Case& c : cases) EXPECT_EQ(IsValidQueueManagerName(c.name), c.valid) << c.name;
+}
+
+TEST(DataRootTest, SlashAndDotsStayInsideTheRoot) {
+  TempDataRoot root;
+  EXPECT_EQ(QueueManagerDir("A/B"), root.path() + "/A%2FB");
+  EXPECT_EQ(QueueManagerDir(".."), root.path() + "/%2E%2E");
+  ASSERT_TRUE(CreateQueueManager("..", CreateOptions()).ok());
+  ASSERT_TRUE(CreateQueueManager("A/B", CreateOptions()).ok());
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListQueueManagers(&names).ok());
+  EXPECT_EQ(names, (std::vector<std::string>{"..", "A/B"}));
+}
+
+TEST(QueueManagersTest, CreateListDefaultDelete) {
+  TempDataRoot root;
+  std::optional<std::string> def;
+  ASSERT_TRUE(GetDefaultQueueManager(&def).ok());
+  EXPECT_FALSE(def);
+  CreateOptions opts;
+  opts.make_default = true;
+  opts.ccsid = 819;
+  ASSERT_TRUE(CreateQueueManager("QMB", opts).ok());
+  ASSERT_TRUE(CreateQueueManager("QMA", CreateOptions()).ok());
+  EXPECT_EQ(CreateQueueManager("QMA", CreateOptions()).reason(), MQRC_OBJECT_ALREADY_EXISTS);
+  EXPECT_EQ(CreateQueueManager("bad name", CreateOptions()).reason(), MQRC_Q_MGR_NAME_ERROR);
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListQueueManagers(&names).ok());
+  EXPECT_EQ(names, (std::vector<std::string>{"QMA", "QMB"}));
+  ASSERT_TRUE(GetDefaultQueueManager(&def).ok());
+  EXPECT_EQ(def.value_or(""), "QMB");
+
+  std::unique_ptr<Store> store;
+  ASSERT_TRUE(Store::Open("QMB", &store).ok());
+  QmgrAttrs attrs;
+  ASSERT_TRUE(store->GetQmgr(&attrs).ok());
+  EXPECT_EQ(attrs.name, "QMB");
+  EXPECT_EQ(attrs.ccsid, 819);
+  EXPECT_EQ(attrs.maxmsgl, 4194304);
+  EXPECT_EQ(attrs.deadq, "SYSTEM.DEAD.LETTER.QUEUE");
+  EXPECT_TRUE(attrs.cmdserv);
+  EXPECT_EQ(attrs.crdate.size(), 10u);
+  EXPECT_EQ(attrs.crtime.size(), 8u);
+  store.reset();
+
+  ASSERT_TRUE(DeleteQueueManager("QMB").ok());
+  EXPECT_EQ(DeleteQueueManager("QMB").reason(), MQRC_Q_MGR_NAME_ERROR);
+  ASSERT_TRUE(GetDefaultQueueManager(&def).ok());
+  EXPECT_FALSE(def);
+  EXPECT_EQ(Store::Open("QMB", &store).reason(), MQRC_Q_MGR_NAME_ERROR);
+  EXPECT_EQ(SetDefaultQueueManager("NOPE").reason(), MQRC_Q_MGR_NAME_ERROR);
+}
+
+TEST_F(StoreTest, StandardObjects) {
+  std::vector<QueueDef> defs;
+  ASSERT_TRUE(store_->ListQueues(&defs).ok());
+  std::vector<std::string> names;
+  for (const QueueDef& d : defs) names.push_back(d.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"KORVANE.IN", "KORVANE.OUT", "SYSTEM.ADMIN.COMMAND.QUEUE",
+                                             "SYSTEM.DEAD.LETTER.QUEUE", "SYSTEM.DEFAULT.LOCAL.QUEUE",
+                                             "SYSTEM.DEFAULT.MODEL.QUEUE", "SYSTEM.MQSC.REPLY.QUEUE"}));
+  QueueDef reply;
+  ASSERT_TRUE(store_->GetQueue("SYSTEM.MQSC.REPLY.QUEUE", &reply).ok());
+  EXPECT_EQ(reply.type, QueueType::kModel);
+  EXPECT_EQ(reply.deftype, MQQDT_TEMPORARY_DYNAMIC);
+  EXPECT_EQ(reply.maxmsgl, 4194304);
+}
+
+TEST_F(StoreTest, DefineAlterDeleteQueue) {
+  QueueDef q = QueueDef::Defaults("APP.Q", QueueType::kLocal);
+  q.descr = "app queue";
+  q.maxdepth = 10;
+  ASSERT_TRUE(store_->DefineQueue(q, false).ok());
+  EXPECT_EQ(store_->DefineQueue(q, false).reason(), MQRC_OBJECT_ALREADY_EXISTS);
+  QueueDef alias = QueueDef::Defaults("APP.Q", QueueType::kAlias);
+  EXPECT_EQ(store_->DefineQueue(alias, true).reason(), MQRC_OBJECT_TYPE_ERROR);
+  q.maxdepth = 20;
+  ASSERT_TRUE(store_->DefineQueue(q, true).ok());
+  QueueDef got;
+  ASSERT_TRUE(store_->GetQueue("APP.Q", &got).ok());
+  EXPECT_EQ(got.maxdepth, 20);
+  EXPECT_EQ(got.descr, "app queue");
+  got.put_enabled = false;
+  ASSERT_TRUE(store_->AlterQueue(got).ok());
+  ASSERT_TRUE(store_->GetQueue("APP.Q", &got).ok());
+  EXPECT_FALSE(got.put_enabled);
+  EXPECT_EQ(store_->GetQueue("app.q", &got).reason(), MQRC_UNKNOWN_OBJECT_NAME);
+  EXPECT_EQ(store_->DeleteQueue("APP.Q", QueueType::kAlias, false).reason(), MQRC_OBJECT_TYPE_ERROR);
+  ASSERT_TRUE(store_->DeleteQueue("APP.Q", QueueType::kLocal, false).ok());
+  EXPECT_EQ(store_->DeleteQueue("APP.Q", QueueType::kLocal, false).reason(),
+            MQRC_UNKNOWN_OBJECT_NAME);
+}
+
+TEST_F(StoreTest, RefusesBadDefinitions) {
+  struct Case {
+    const char* what;
+    void (*edit)(QueueDef*);
+  } cases[] = {
+      {"name", [](QueueDef* d) { d->name = "BAD NAME"; }},
+      {"long name", [](QueueDef* d) { d->name = std::string(49, 'Q'); }},
+      {"maxdepth", [](QueueDef* d) { d->maxdepth = -1; }},
+      {"maxmsgl", [](QueueDef* d) { d->maxmsgl = 104857601; }},
+      {"defprty", [](QueueDef* d) { d->defprty = 10; }},
+      {"defpsist", [](QueueDef* d) { d->defpsist = 2; }},
+      {"descr", [](QueueDef* d) { d->descr = std::string(65, 'x'); }},
+      {"target", [](QueueDef* d) { d->target = "a b"; }},
+  };
+  for (const Case& c : cases) {
+    QueueDef q = QueueDef::Defaults("OK.Q", QueueType::kLocal);
+    c.edit(&q);
+    Status s = store_->DefineQueue(q, false);
+    EXPECT_EQ(s.reason(), MQRC_OPTIONS_ERROR) << c.what;
+    EXPECT_FALSE(s.text().empty()) << c.what;
+  }
+}
+
+TEST_F(StoreTest, PutMessageStatusClearAndDelete) {
+  MQMD md = {MQMD_DEFAULT};
+  ASSERT_TRUE(store_->PutMessage("KORVANE.IN", &md, "hello").ok());
+  EXPECT_EQ(memcmp(md.MsgId, "KQM", 3), 0);
+  QueueStatus st;
+  ASSERT_TRUE(store_->GetQueueStatus("KORVANE.IN", &st).ok());
+  EXPECT_EQ(st.curdepth, 1);
+  EXPECT_EQ(store_->DeleteQueue("KORVANE.IN", QueueType::kLocal, false).reason(), MQRC_Q_NOT_EMPTY);
+  ASSERT_TRUE(store_->ClearQueue("KORVANE.IN").ok());
+  ASSERT_TRUE(store_->GetQueueStatus("KORVANE.IN", &st).ok());
+  EXPECT_EQ(st.curdepth, 0);
+  md = {MQMD_DEFAULT};
+  ASSERT_TRUE(store_->PutMessage("KORVANE.IN", &md, "again").ok());
+  ASSERT_TRUE(store_->DeleteQueue("KORVANE.IN", QueueType::kLocal, true).ok());
+  md = {MQMD_DEFAULT};
+  EXPECT_EQ(store_->PutMessage("KORVANE.IN", &md, "x").reason(), MQRC_UNKNOWN_OBJECT_NAME);
+}
+
+TEST_F(StoreTest, AlterQmgr) {
+  QmgrAttrs a;
+  ASSERT_TRUE(store_->GetQmgr(&a).ok());
+  a.cmdserv = false;
+  a.descr = "test qm";
+  a.defxmitq = "XQ";
+  ASSERT_TRUE(store_->AlterQmgr(a).ok());
+  QmgrAttrs b;
+  ASSERT_TRUE(store_->GetQmgr(&b).ok());
+  EXPECT_FALSE(b.cmdserv);
+  EXPECT_EQ(b.descr, "test qm");
+  EXPECT_EQ(b.defxmitq, "XQ");
+  a.maxmsgl = 10;
+  EXPECT_EQ(store_->AlterQmgr(a).reason(), MQRC_OPTIONS_ERROR);
+}
+
+}  // namespace
+}  // namespace kqm
