@@ -1,0 +1,84 @@
+// Resolves random text against a small fixed set of variables with the run-time, subscript and
+// start-up resolvers. None may crash or hang, and every outcome must be one of the defined ones.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "harness/core/mcb.h"
+#include "harness/log/console.h"
+#include "harness/values/resolve.h"
+#include "harness/values/variable.h"
+
+namespace {
+
+using namespace korvane;
+
+void Put(VarList& list, std::string_view name, std::optional<std::string> value, VarType type = VarType::kStr) {
+  VarInfoBlk var;
+  var.type = type;
+  var.name = std::string(name);
+  var.format = DefaultFormat(type);
+  var.value = std::move(value);
+  var.object = EmptyVarObject(type);
+  AppendVariable(list, std::move(var));
+}
+
+std::FILE* NullStream() {
+  static std::FILE* null = std::fopen("/dev/null", "w");
+  return null;
+}
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 8192) return 0;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+
+  SetConsoleStream(NullStream());  // start-up messages would flood the fuzzer's output
+  MCB mcb;
+  mcb.control = std::make_unique<ControlInfoBlk>();
+  mcb.control->log_stream.reset(NullStream());
+  mcb.defaults = std::make_unique<DefaultsInfoBlk>();
+  TestInfoBlk test;
+  test.number = 1;
+
+  Put(test.variables, "A", "x");
+  Put(test.variables, "B", "%A%");
+  Put(test.variables, "Self", "%Self%");
+  Put(test.variables, "Grow", "[%Grow%][%Grow%]");
+  Put(test.variables, "i", "3");
+  Put(test.variables, "Item[3]", "three");
+  Put(test.variables, "U", std::nullopt);
+  Put(test.variables, "Md", std::nullopt, VarType::kMqmd);
+  Put(test.variables, "L", std::nullopt, VarType::kList);
+  Put(mcb.defaults->variables, "Long", std::string(4000, 'x'));
+  Put(mcb.global_variables, "1", "%A%");
+  Put(mcb.global_variables, "YYYY", "2008");
+
+  std::optional<std::string> out;
+  int rc = ResolveValue(mcb, test, out, input, true);
+  Check(rc == 0 || rc == -1);
+  Check(rc == test.result);
+  if (out) Check(out->size() <= kMaxResolvedLength);
+  if (rc == 0) Check(out.has_value() && out->find('%') == std::string::npos);
+
+  test.result = 0;
+  rc = ResolveSubscript(mcb, test, out, input, false);
+  Check(rc == 0 || rc == -1);
+
+  mcb.failure = 0;
+  ResolveStartupValue(mcb, out, input);
+  Check(out.has_value());
+  if (mcb.Failed()) Check(*out == kBadValue);
+
+  mcb.control->log_stream.release();  // the shared null stream stays open
+  return 0;
+}

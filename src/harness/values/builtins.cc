@@ -1,0 +1,263 @@
+// Built-in variables of the script list and the test lists. Covered by builtins_test.cc.
+#include "harness/values/builtins.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "harness/core/mcb.h"
+#include "harness/log/catalogue.h"
+
+namespace korvane {
+
+const std::array<std::string_view, 9> kDateTimeBuiltinNames = {"YYYY", "YY", "MMM", "MM", "DDD",
+                                                               "DD",   "hh", "mm",  "ss"};
+const std::array<std::string_view, 9> kMessageBuiltinNames = {
+    "MsgId", "CorrelId", "GroupId", "MsgSeqNumber", "ReplyToQ", "ReplyToQMgr", "MsgType", "Priority",
+    "Persistence"};
+const std::array<std::string_view, 38> kRunStateBuiltinNames = {
+    "LastCC",
+    "LastRC",
+    "LastDataLen",
+    "LastFile",
+    "LastDir",
+    "LastQ",
+    "LastQMgr",
+    "TestCurrentMsgRate",
+    "TestTotalGetFile",
+    "TestSuccessfulGetFile",
+    "TestFailedGetFile",
+    "TestTotalPutFile",
+    "TestSuccessfulPutFile",
+    "TestFailedPutFile",
+    "TestTotalGetMsg",
+    "TestSuccessfulGetMsg",
+    "TestFailedGetMsg",
+    "TestTotalPutMsg",
+    "TestSuccessfulPutMsg",
+    "TestFailedPutMsg",
+    "TestTotalCompare",
+    "TestSuccessfulCompare",
+    "TestFailedCompare",
+    "ScriptTotalGetFile",
+    "ScriptSuccessfulGetFile",
+    "ScriptFailedGetFile",
+    "ScriptTotalPutFile",
+    "ScriptSuccessfulPutFile",
+    "ScriptFailedPutFile",
+    "ScriptTotalGetMsg",
+    "ScriptSuccessfulGetMsg",
+    "ScriptFailedGetMsg",
+    "ScriptTotalPutMsg",
+    "ScriptSuccessfulPutMsg",
+    "ScriptFailedPutMsg",
+    "ScriptTotalCompare",
+    "ScriptSuccessfulCompare",
+    "ScriptFailedCompare",
+};
+
+namespace {
+
+constexpr std::array<const char*, 9> kDateTimeFormats = {"%Y", "%y", "%b", "%m", "%a",
+                                                         "%d", "%H", "%M", "%S"};
+// Run-state names before the 30 counters: LastCC ... TestCurrentMsgRate.
+constexpr size_t kFirstCounterName = 8;
+constexpr size_t kCounterNamesPerScope = 15;
+
+template <size_t N>
+int IndexOf(const std::array<std::string_view, N>& names, std::string_view name) {
+  auto it = std::find(names.begin(), names.end(), name);
+  return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+}
+
+std::string DateTimeText(MCB& mcb, int index, std::time_t when) {
+  std::tm tm = mcb.clock->LocalTime(when);
+  char buf[132] = {};
+  size_t n = std::strftime(buf, sizeof buf, kDateTimeFormats[static_cast<size_t>(index)], &tm);
+  return std::string(buf, n);
+}
+
+std::string IdentifierText(const std::array<unsigned char, 24>& bytes, const std::string& text,
+                           const char* none) {
+  bool all_zero = std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
+  return all_zero ? std::string(none) : text;
+}
+
+// The 48-character field up to its first null, without leading and trailing white space.
+std::string TrimmedField(const std::string& field) {
+  std::string text = field.substr(0, 48);
+  text = text.substr(0, text.find('\0'));
+  const char* space = " \t\n\v\f\r";
+  size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(space);
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<std::string> MessageText(int index, const MessageBuiltinSource& m) {
+  switch (index) {
+    case 0: return IdentifierText(m.msg_id, m.msg_id_text, "MQMI_NONE");
+    case 1: return IdentifierText(m.correl_id, m.correl_id_text, "MQCI_NONE");
+    case 2: return IdentifierText(m.group_id, m.group_id_text, "MQGI_NONE");
+    case 3: return std::to_string(m.msg_seq_number);
+    case 4: return TrimmedField(m.reply_to_q);
+    case 5: return TrimmedField(m.reply_to_q_mgr);
+    case 6: return std::to_string(m.msg_type);
+    case 7: return std::to_string(m.priority);
+    case 8: return std::to_string(m.persistence);
+  }
+  return std::nullopt;
+}
+
+std::string RunStateText(const MCB& mcb, const TestInfoBlk& test, size_t index) {
+  switch (index) {
+    case 0: return std::to_string(test.last_cc);
+    case 1: return std::to_string(test.last_rc);
+    case 2: return std::to_string(test.last_data_len);
+    case 3: return test.last_file;
+    case 4: return test.last_dir;
+    case 5: return test.last_queue;
+    case 6: return test.last_qmgr;
+    case 7: return std::to_string(test.current_msg_rate);
+  }
+  size_t counter = index - kFirstCounterName;
+  const CommandCounters& counters = counter < kCounterNamesPerScope ? test.counters : mcb.commands;
+  counter %= kCounterNamesPerScope;
+  const CommandCount& c = counters.counts[counter / 3];
+  switch (counter % 3) {
+    case 0: return std::to_string(c.total);
+    case 1: return std::to_string(c.successful);
+    default: return std::to_string(c.failed);
+  }
+}
+
+// The new text of a built-in, or none when `name` is not one that can be computed here.
+std::optional<std::string> BuiltinText(MCB& mcb, const TestInfoBlk* test, std::string_view name,
+                                       const BuiltinSource& source) {
+  if (int i = IndexOf(kDateTimeBuiltinNames, name); i >= 0) return DateTimeText(mcb, i, source.time);
+  if (name == "PID") return std::to_string(static_cast<long>(::getpid()));
+  if (name == "ScriptName") return mcb.script_name;
+  if (int i = IndexOf(kMessageBuiltinNames, name); i >= 0) {
+    if (source.message == nullptr) return std::nullopt;
+    return MessageText(i, *source.message);
+  }
+  if (int i = IndexOf(kRunStateBuiltinNames, name); i >= 0) {
+    if (test == nullptr) return std::nullopt;
+    return RunStateText(mcb, *test, static_cast<size_t>(i));
+  }
+  return std::nullopt;
+}
+
+// Appends a Str built-in with the format "%s" and `value`; none when it cannot be created.
+VarInfoBlk* AppendBuiltin(VarList& list, std::string_view name, std::string value) {
+  VarInfoBlk* var = CreateStrVariable(list, name);
+  if (var != nullptr) var->value = std::move(value);
+  return var;
+}
+
+// The eleven names shared by the script list and every test list, with their values for `now`.
+bool AppendTimeAndProcessBuiltins(MCB& mcb, VarList& list, std::time_t now, std::string_view* failed) {
+  BuiltinSource source{now, nullptr};
+  for (std::string_view name : kDateTimeBuiltinNames) {
+    if (!AppendBuiltin(list, name, *BuiltinText(mcb, nullptr, name, source))) {
+      *failed = name;
+      return false;
+    }
+  }
+  for (std::string_view name : {std::string_view("PID"), std::string_view("ScriptName")}) {
+    if (!AppendBuiltin(list, name, *BuiltinText(mcb, nullptr, name, source))) {
+      *failed = name;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsDateTimeBuiltinName(std::string_view name) { return IndexOf(kDateTimeBuiltinNames, name) >= 0; }
+
+int CreateProgramParameterVars(MCB& mcb, std::span<const char* const> params) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    std::string name = std::to_string(i + 1);
+    if (!AppendBuiltin(mcb.global_variables, name, params[i] ? params[i] : "")) {
+      ConsoleMsg(33, name);
+      mcb.Fail();
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int CreateGlobalBuiltinVars(MCB& mcb, std::time_t now) {
+  std::string_view failed;
+  if (!AppendTimeAndProcessBuiltins(mcb, mcb.global_variables, now, &failed)) {
+    ConsoleMsg(26, "Str", failed);
+    mcb.Fail();
+    return -1;
+  }
+  return 0;
+}
+
+int CreateTestBuiltinVars(MCB& mcb, TestInfoBlk& test) {
+  std::string_view failed;
+  bool ok = AppendTimeAndProcessBuiltins(mcb, test.variables, mcb.clock->Now(), &failed);
+  for (std::string_view name : kMessageBuiltinNames) {
+    if (!ok) break;
+    if (!AppendBuiltin(test.variables, name, "")) {
+      failed = name;
+      ok = false;
+    }
+  }
+  for (std::string_view name : kRunStateBuiltinNames) {
+    if (!ok) break;
+    if (!AppendBuiltin(test.variables, name, "")) {
+      failed = name;
+      ok = false;
+    }
+  }
+  if (!ok) {
+    ConsoleMsg(26, "Str", failed);
+    mcb.Fail();
+    test.result = -1;
+    return -1;
+  }
+  return 0;
+}
+
+int RefreshBuiltinVar(MCB& mcb, TestInfoBlk* test, VarList& list, std::string_view name,
+                      const BuiltinSource& source) {
+  VarInfoBlk* var = FindVariable(list, name);
+  if (var == nullptr) {
+    LogMsg(mcb, 77, name);
+    if (test != nullptr) test->result = -1;
+    mcb.Fail();
+    return -1;
+  }
+  // Texts longer than the 131 characters of a fixed work area (a long LastFile) are stored in full.
+  std::optional<std::string> text = BuiltinText(mcb, test, name, source);
+  if (text) var->value = std::move(*text);
+  return 0;
+}
+
+void SetActivationVars(MCB& mcb, TestInfoBlk& test) { SetActivationVars(mcb, test, mcb.clock->Now()); }
+
+void SetActivationVars(MCB& mcb, TestInfoBlk& test, std::time_t now) {
+  BuiltinSource source{now, nullptr};
+  for (std::string_view name : kDateTimeBuiltinNames) RefreshBuiltinVar(mcb, &test, test.variables, name, source);
+  RefreshBuiltinVar(mcb, &test, test.variables, "PID", source);
+  RefreshBuiltinVar(mcb, &test, test.variables, "ScriptName", source);
+}
+
+void RefreshRunStateVars(MCB& mcb, TestInfoBlk& test) {
+  BuiltinSource source;
+  for (std::string_view name : kRunStateBuiltinNames) RefreshBuiltinVar(mcb, &test, test.variables, name, source);
+}
+
+void RefreshMessageVars(MCB& mcb, TestInfoBlk& test, const MessageBuiltinSource& message) {
+  BuiltinSource source{0, &message};
+  for (std::string_view name : kMessageBuiltinNames) RefreshBuiltinVar(mcb, &test, test.variables, name, source);
+}
+
+}  // namespace korvane

@@ -1,0 +1,168 @@
+#include "harness/values/builtins.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/values/values_test_fixture.h"
+
+namespace korvane {
+namespace {
+
+// 2008-07-25 04:04:16 UTC, a Friday (the fake clock's local time is UTC).
+constexpr std::time_t kJul25 = 1216958656;
+
+class BuiltinsTest : public ValuesTest {
+ protected:
+  BuiltinsTest() {
+    clock.SetNow(kJul25);
+    mcb.script_name = "daily.run";
+  }
+  std::vector<std::string> Names(const VarList& list) {
+    std::vector<std::string> names;
+    for (const auto& v : list) names.push_back(v->name);
+    return names;
+  }
+  std::string ValueOf(const VarList& list, std::string_view name) {
+    VarInfoBlk* v = FindVariable(list, name);
+    return v && v->value ? *v->value : "<none>";
+  }
+};
+
+TEST_F(BuiltinsTest, ScriptListHoldsParametersThenGlobalBuiltins) {
+  const char* params[] = {"QM1", "", "third one"};
+  ASSERT_EQ(CreateProgramParameterVars(mcb, params), 0);
+  ASSERT_EQ(CreateGlobalBuiltinVars(mcb, kJul25), 0);
+  EXPECT_EQ(Names(mcb.global_variables),
+            (std::vector<std::string>{"1", "2", "3", "YYYY", "YY", "MMM", "MM", "DDD", "DD", "hh", "mm", "ss",
+                                      "PID", "ScriptName"}));
+  const std::pair<const char*, std::string> expected[] = {
+      {"1", "QM1"}, {"2", ""},   {"3", "third one"}, {"YYYY", "2008"}, {"YY", "08"},
+      {"MMM", "Jul"}, {"MM", "07"}, {"DDD", "Fri"},     {"DD", "25"},     {"hh", "04"},
+      {"mm", "04"},   {"ss", "16"}, {"PID", std::to_string(getpid())}, {"ScriptName", "daily.run"},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(ValueOf(mcb.global_variables, name), value) << name;
+  for (const auto& v : mcb.global_variables) {
+    EXPECT_EQ(v->type, VarType::kStr);
+    EXPECT_EQ(v->format, "%s");
+  }
+}
+
+TEST_F(BuiltinsTest, TestListHoldsTheFiftyEightBuiltinsInOrder) {
+  ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
+  std::vector<std::string> names = Names(test.variables);
+  ASSERT_EQ(names.size(), 58u);
+  EXPECT_EQ(names[0], "YYYY");
+  EXPECT_EQ(names[10], "ScriptName");
+  EXPECT_EQ(names[11], "MsgId");
+  EXPECT_EQ(names[19], "Persistence");
+  EXPECT_EQ(names[20], "LastCC");
+  EXPECT_EQ(names[57], "ScriptFailedCompare");
+  EXPECT_EQ(ValueOf(test.variables, "YYYY"), "2008");
+  EXPECT_EQ(ValueOf(test.variables, "ScriptName"), "daily.run");
+  EXPECT_EQ(ValueOf(test.variables, "MsgId"), "");
+  EXPECT_EQ(ValueOf(test.variables, "LastRC"), "");
+}
+
+TEST_F(BuiltinsTest, RunStateNamesReadTheTestAndTheRun) {
+  ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
+  test.last_cc = 2;
+  test.last_rc = 2033;
+  test.last_data_len = 11;
+  test.last_file = std::string(200, 'f');  // longer than a 131-character work area: kept in full
+  test.last_dir = "/tmp";
+  test.last_queue = "KORVANE.IN";
+  test.last_qmgr = "QM1";
+  test.current_msg_rate = 50;
+  test.counters[CountedCommand::kGetFile] = {1, 2, 3};
+  test.counters[CountedCommand::kCompare] = {4, 5, 6};
+  mcb.commands[CountedCommand::kPutMsg] = {7, 8, 9};
+  mcb.commands[CountedCommand::kCompare] = {10, 11, 12};
+  RefreshRunStateVars(mcb, test);
+  const std::pair<const char*, std::string> expected[] = {
+      {"LastCC", "2"},
+      {"LastRC", "2033"},
+      {"LastDataLen", "11"},
+      {"LastFile", std::string(200, 'f')},
+      {"LastDir", "/tmp"},
+      {"LastQ", "KORVANE.IN"},
+      {"LastQMgr", "QM1"},
+      {"TestCurrentMsgRate", "50"},
+      {"TestTotalGetFile", "1"},
+      {"TestSuccessfulGetFile", "2"},
+      {"TestFailedGetFile", "3"},
+      {"TestTotalPutFile", "0"},
+      {"TestTotalCompare", "4"},
+      {"TestSuccessfulCompare", "5"},
+      {"TestFailedCompare", "6"},
+      {"ScriptTotalGetFile", "0"},
+      {"ScriptTotalPutMsg", "7"},
+      {"ScriptSuccessfulPutMsg", "8"},
+      {"ScriptFailedPutMsg", "9"},
+      {"ScriptTotalCompare", "10"},
+      {"ScriptSuccessfulCompare", "11"},
+      {"ScriptFailedCompare", "12"},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(ValueOf(test.variables, name), value) << name;
+  EXPECT_EQ(LogLines(), std::vector<std::string>{});
+}
+
+TEST_F(BuiltinsTest, MessageNamesReadTheDescriptor) {
+  ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
+  MessageBuiltinSource m;
+  m.msg_id[0] = 'A';
+  m.msg_id_text = "A";
+  m.correl_id_text = "ignored";  // all-zero bytes give the NONE names
+  m.msg_seq_number = 3;
+  m.msg_type = 8;
+  m.priority = 4;
+  m.persistence = 1;
+  m.reply_to_q = "  REPLY.Q" + std::string(39, ' ');
+  m.reply_to_q_mgr = std::string("QM2\0\0\0", 6) + std::string(42, ' ');
+  RefreshMessageVars(mcb, test, m);
+  const std::pair<const char*, const char*> expected[] = {
+      {"MsgId", "A"},          {"CorrelId", "MQCI_NONE"}, {"GroupId", "MQGI_NONE"}, {"MsgSeqNumber", "3"},
+      {"ReplyToQ", "REPLY.Q"}, {"ReplyToQMgr", "QM2"},    {"MsgType", "8"},         {"Priority", "4"},
+      {"Persistence", "1"},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(ValueOf(test.variables, name), value) << name;
+  MessageBuiltinSource zero;
+  RefreshMessageVars(mcb, test, zero);
+  EXPECT_EQ(ValueOf(test.variables, "MsgId"), "MQMI_NONE");
+}
+
+TEST_F(BuiltinsTest, ActivationRefreshesTimeAndProcess) {
+  ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
+  mcb.script_name = "renamed";
+  SetActivationVars(mcb, test, kJul25 + 3600 * 24 * 31);  // 2008-08-25 04:04:16
+  EXPECT_EQ(ValueOf(test.variables, "MMM"), "Aug");
+  EXPECT_EQ(ValueOf(test.variables, "DDD"), "Mon");
+  EXPECT_EQ(ValueOf(test.variables, "ScriptName"), "renamed");
+  clock.SetNow(kJul25 + 60);
+  SetActivationVars(mcb, test);  // reads the MCB's clock
+  EXPECT_EQ(ValueOf(test.variables, "mm"), "05");
+}
+
+TEST_F(BuiltinsTest, RefreshOfUnknownOrMissingNames) {
+  VarInfoBlk* own = PutTest("Mine", "keep");
+  PutTest("LastCC", "old");
+  EXPECT_EQ(RefreshBuiltinVar(mcb, &test, test.variables, "Mine", {}), 0);
+  EXPECT_EQ(own->value, "keep");  // not a built-in name: unchanged
+  EXPECT_EQ(RefreshBuiltinVar(mcb, nullptr, test.variables, "LastCC", {}), 0);
+  EXPECT_EQ(ValueOf(test.variables, "LastCC"), "old");  // run-state name without a test: unchanged
+  EXPECT_EQ(RefreshBuiltinVar(mcb, &test, test.variables, "MsgId", {}), -1);  // missing
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"E077 Unable to find VIB for Var=\"MsgId\"."});
+  EXPECT_EQ(test.result, -1);
+  EXPECT_TRUE(mcb.Failed());
+}
+
+TEST_F(BuiltinsTest, DateTimeNames) {
+  for (std::string_view name : kDateTimeBuiltinNames) EXPECT_TRUE(IsDateTimeBuiltinName(name));
+  EXPECT_FALSE(IsDateTimeBuiltinName("PID"));
+  EXPECT_FALSE(IsDateTimeBuiltinName("HH"));
+}
+
+}  // namespace
+}  // namespace korvane
