@@ -61,15 +61,12 @@ int InitCBs(MCB& mcb, int argc, const char* const* argv) {
 
   std::span<const char* const> params;
   if (argc > 2) params = std::span<const char* const>(argv + 2, static_cast<std::size_t>(argc - 2));
-  // PENDING(values): wire when CreateProgramParameterVars lands in harness/values.
-  // if (CreateProgramParameterVars(mcb, params) != 0) return -1;
-  (void)params;
+  if (CreateProgramParameterVars(mcb, params) != 0) return -1;
 
   mcb.script_file_name = argc > 1 && argv[1] != nullptr ? argv[1] : "";
   mcb.script_name = ScriptNameOf(mcb.script_file_name);
 
-  // PENDING(values): wire when CreateGlobalBuiltinVars lands in harness/values.
-  // if (CreateGlobalBuiltinVars(mcb, clock->Now()) != 0) return -1;
+  if (CreateGlobalBuiltinVars(mcb, clock->Now()) != 0) return -1;
 
   if (!Allocate<ControlInfoBlk>(mcb, mcb.control, "ControlInfoBlk", __LINE__)) return -1;
   if (!Allocate<DefaultsInfoBlk>(mcb, mcb.defaults, "DefaultsInfoBlk", __LINE__)) return -1;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/driver/phases.h"
+#include "harness/log/console_capture.h"
 #include "harness/values/values_test_fixture.h"
 
 namespace korvane {
@@ -48,6 +50,19 @@ TEST_F(BuiltinsTest, ScriptListHoldsParametersThenGlobalBuiltins) {
     EXPECT_EQ(v->type, VarType::kStr);
     EXPECT_EQ(v->format, "%s");
   }
+}
+
+TEST_F(BuiltinsTest, InitCBsPutsParametersAheadOfTheBuiltins) {
+  ConsoleCapture console;  // the start banner
+  const char* argv[] = {"KorvaneS", "C:\\tests\\daily.run.xml", "a", "b", "c"};
+  ASSERT_EQ(InitCBs(mcb, 5, argv), 0);
+  std::vector<std::string> names = Names(mcb.global_variables);
+  ASSERT_EQ(names.size(), 14u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+            (std::vector<std::string>{"1", "2", "3", "YYYY"}));
+  EXPECT_EQ(ValueOf(mcb.global_variables, "3"), "c");
+  EXPECT_EQ(ValueOf(mcb.global_variables, "YYYY"), "2008");
+  EXPECT_EQ(ValueOf(mcb.global_variables, "ScriptName"), "daily.run");
 }
 
 TEST_F(BuiltinsTest, TestListHoldsTheFiftyEightBuiltinsInOrder) {
