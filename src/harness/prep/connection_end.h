@@ -1,0 +1,29 @@
+// Ending a queue-manager connection at the end of the run: MQBACK, so that a unit of work the script
+// left open is backed out and never committed, then MQDISC. Both outcomes are logged (I196 or E197,
+// I042 or E043) with the queue manager's name; a failure is only reported.
+//
+// The two calls go through a small table so that tests can stand in for the queue manager. Until the
+// MQI binding is installed (SetConnectionEndCalls) a connected handle is only cleared.
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+struct ConnectionDefBlk;
+struct MCB;
+
+struct ConnectionEndCalls {
+  /// MQBACK(Hconn, &CompCode, &Reason).
+  void (*back)(std::int32_t hconn, std::int32_t* comp_code, std::int32_t* reason) = nullptr;
+  /// MQDISC(&Hconn, &CompCode, &Reason).
+  void (*disc)(std::int32_t* hconn, std::int32_t* comp_code, std::int32_t* reason) = nullptr;
+};
+
+/// Installs the calls; returns the previous ones.
+ConnectionEndCalls SetConnectionEndCalls(ConnectionEndCalls calls);
+
+/// Backs out and disconnects one connection whose handle is set; the handle is 0 afterwards.
+void BackOutAndDisconnect(MCB& mcb, ConnectionDefBlk& connection);
+
+}  // namespace korvane
