@@ -65,14 +65,18 @@ execute_process(COMMAND ${PROGRAM} ${command_line}
                 RESULT_VARIABLE exit_code
                 TIMEOUT 100)
 
-# Replaces the clock fields of a text with fixed tokens of the same width: the time that starts a log
-# line, the start and finish times of the banners, the build date and time.
+# Replaces the clock fields of a text with fixed tokens: the time that starts a log line, the start
+# and finish times of the banners, the build date and time, and the values of the date and time
+# built-ins and PID where the log lists them.
 function(mask_clock in_var out_var)
   set(t "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]")
   set(text "\n${${in_var}}")
   string(REGEX REPLACE "\n${t} " "\nHH:MM:SS " text "${text}")
   string(SUBSTRING "${text}" 1 -1 text)
   string(REGEX REPLACE "(Started|Finished) at ${t}\\." "\\1 at HH:MM:SS." text "${text}")
+  # The listing of the date and time built-ins and the process id at the start of a log.
+  string(REGEX REPLACE "I\\+\\+\\+   %(YYYY|YY|MMM|MM|DDD|DD|hh|mm|ss|PID)% string assigned value \"[^\"\n]*\""
+         "I+++   %\\1% string assigned value \"*\"" text "${text}")
   string(REGEX REPLACE "Compiled on [A-Z][a-z][a-z] [ 0-9][0-9] [0-9][0-9][0-9][0-9] at ${t}"
          "Compiled on Mmm dd yyyy at HH:MM:SS" text "${text}")
   set(${out_var} "${text}" PARENT_SCOPE)
