@@ -1,0 +1,14 @@
+// Name matching of MQSC commands (tested by parser_test.cc).
+#include "kqm/mqsc/command.h"
+
+#include <string_view>
+
+namespace kqm::mqsc {
+
+bool NameMatches(const std::string& pattern, bool generic, const std::string& name) {
+  if (!generic) return pattern == name;
+  std::string_view prefix(pattern.data(), pattern.size() - 1);
+  return std::string_view(name).substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace kqm::mqsc
