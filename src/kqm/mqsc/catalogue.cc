@@ -43,6 +43,7 @@ const char* Pattern(Msg msg) {
     case Msg::kOneCommandOnly: return "A request holds one MQSC command, this one holds %1.";
     case Msg::kExclusiveKeywords: return "Keywords '%1' and '%2' exclude each other.";
     case Msg::kObjectTypeNeeded: return "%1 needs an object type.";
+    case Msg::kBadRequest: return "PCF request refused with %1: %2.";
   }
   return "Unknown response.";
 }

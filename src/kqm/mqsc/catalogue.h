@@ -47,6 +47,8 @@ enum class Msg {
   kOneCommandOnly = 8213,
   kExclusiveKeywords = 8214,
   kObjectTypeNeeded = 8215,
+
+  kBadRequest = 8300,
 };
 
 /// The text of a catalogue entry with its arguments, prefixed "KQM<number><I|E>: ".

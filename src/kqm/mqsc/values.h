@@ -1,0 +1,29 @@
+// Attribute values between MQSC and the store's object definitions: setting a parsed value on a
+// definition, and the DISPLAY text of an attribute. Pure; safe from any thread.
+#pragma once
+
+#include <string>
+
+#include "kqm/mqsc/command.h"
+#include "kqm/store/object_defs.h"
+
+namespace kqm::mqsc {
+
+/// The store's queue type of an MQSC object type (QLOCAL, QMODEL, QALIAS or QREMOTE only).
+QueueType ToQueueType(ObjectType type);
+/// The MQSC object type of a store queue type.
+ObjectType ToObjectType(QueueType type);
+
+/// Sets one DEFINE / ALTER value on a queue definition or on the queue manager's attributes.
+void ApplySetting(const Setting& setting, QueueDef* def);
+void ApplySetting(const Setting& setting, QmgrAttrs* attrs);
+
+/// The DISPLAY value of a queue attribute (`status` serves CURDEPTH, IPPROCS, OPPROCS).
+std::string DisplayValue(const QueueDef& def, const QueueStatus& status, Attr attr);
+/// The DISPLAY value of a queue manager attribute.
+std::string DisplayValue(const QmgrAttrs& attrs, Attr attr);
+
+/// One attribute line: three blanks, NAME(VALUE).
+std::string AttributeLine(std::string_view name, std::string_view value);
+
+}  // namespace kqm::mqsc

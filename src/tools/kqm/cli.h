@@ -1,0 +1,52 @@
+// The kqm tool's verbs: each is a function from its parsed arguments to an exit status (0 done,
+// 1 an MQ or store failure, reported with the reason's name and number; 2 a usage error).
+#pragma once
+
+#include <cmqc.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "args.h"
+#include "kqm/store/status.h"
+
+namespace kqm::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+struct Verb {
+  std::string_view name;
+  std::string_view usage;    ///< arguments after "kqm NAME"
+  std::string_view summary;  ///< one line for the overview
+  std::string_view help;     ///< the rest of "kqm NAME --help"
+  size_t min_args;
+  size_t max_args;
+  std::vector<OptionSpec> options;
+  int (*run)(const Verb& verb, const Args& args);
+};
+
+/// Every verb, in the order of the overview.
+const std::vector<Verb>& Verbs();
+
+/// "kqm VERB: message" and the usage line on standard error; returns kExitUsage.
+int UsageError(const Verb& verb, const std::string& message);
+/// "kqm VERB: what: NAME (number)" on standard error; returns kExitFailed.
+int MqFailure(const Verb& verb, const std::string& what, MQLONG reason);
+/// A store failure as MqFailure, with the status text.
+int StatusFailure(const Verb& verb, const std::string& what, const Status& status);
+
+// The verbs (verb_admin.cc, verb_messages.cc, verb_serve.cc).
+int RunCreate(const Verb& verb, const Args& args);
+int RunDelete(const Verb& verb, const Args& args);
+int RunList(const Verb& verb, const Args& args);
+int RunMqsc(const Verb& verb, const Args& args);
+int RunPut(const Verb& verb, const Args& args);
+int RunGet(const Verb& verb, const Args& args);
+int RunDepth(const Verb& verb, const Args& args);
+int RunCmdserver(const Verb& verb, const Args& args);
+int RunRespond(const Verb& verb, const Args& args);
+
+}  // namespace kqm::cli
