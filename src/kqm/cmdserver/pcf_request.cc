@@ -5,14 +5,13 @@
 
 #include <cstring>
 
+#include "kqm/cmdserver/pcf_bytes.h"
+
 namespace kqm {
 namespace {
 
-int32_t ReadLong(std::string_view data, size_t offset) {
-  int32_t value;
-  std::memcpy(&value, data.data() + offset, sizeof value);
-  return value;
-}
+using pcf::AppendLong;
+using pcf::ReadLong;
 
 class Decoder {
  public:
@@ -54,9 +53,11 @@ class Decoder {
       size_t room = message_.size() - offset;
       std::string where = "parameter " + Num(i + 1);
       if (parm_type == MQCFT_INTEGER) {
-        if (parm_length != MQCFIN_STRUC_LENGTH || room < MQCFIN_STRUC_LENGTH) {
-          return Fail(MQRCCF_CFIN_LENGTH_ERROR, where + ": MQCFIN StrucLength is " + Num(parm_length) + ", not 16" +
-                                                    (room < MQCFIN_STRUC_LENGTH ? " or past the message end" : ""));
+        if (parm_length != MQCFIN_STRUC_LENGTH) {
+          return Fail(MQRCCF_CFIN_LENGTH_ERROR, where + ": MQCFIN StrucLength is " + Num(parm_length) + ", not 16");
+        }
+        if (room < MQCFIN_STRUC_LENGTH) {
+          return Fail(MQRCCF_CFIN_LENGTH_ERROR, where + ": the MQCFIN runs past the message end");
         }
         int32_t parameter = ReadLong(message_, offset + 8);
         int32_t value = ReadLong(message_, offset + 12);
@@ -115,6 +116,20 @@ class Decoder {
 };
 
 }  // namespace
+
+std::string EncodeEscapeRequest(std::string_view text) {
+  int32_t string_length = static_cast<int32_t>(text.size());
+  int32_t struc_length = (MQCFST_STRUC_LENGTH_FIXED + string_length + 3) / 4 * 4;
+  std::string out;
+  for (int32_t value : {MQCFT_COMMAND, MQCFH_STRUC_LENGTH, MQCFH_VERSION_1, MQCMD_ESCAPE, 1, MQCFC_LAST, MQCC_OK,
+                        MQRC_NONE, 2, MQCFT_INTEGER, MQCFIN_STRUC_LENGTH, MQIACF_ESCAPE_TYPE, MQET_MQSC, MQCFT_STRING,
+                        struc_length, MQCACF_ESCAPE_TEXT, MQCCSI_DEFAULT, string_length}) {
+    AppendLong(&out, value);
+  }
+  out.append(text);
+  out.append(static_cast<size_t>(struc_length - MQCFST_STRUC_LENGTH_FIXED - string_length), '\0');
+  return out;
+}
 
 bool DecodeEscapeRequest(std::string_view message, std::string* text, int32_t* command, PcfFault* fault) {
   return Decoder(message, fault).Run(text, command);

@@ -19,4 +19,8 @@ struct PcfFault {
 /// `command` receives the request's MQCFH Command when the header could be read (else MQCMD_ESCAPE).
 bool DecodeEscapeRequest(std::string_view message, std::string* text, int32_t* command, PcfFault* fault);
 
+/// The escape request for MQSC command `text`: MQCFH, MQCFIN, MQCFST padded with nulls to a multiple
+/// of 4 bytes (a 13-character text gives 88 bytes).
+std::string EncodeEscapeRequest(std::string_view text);
+
 }  // namespace kqm

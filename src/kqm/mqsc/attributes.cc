@@ -94,14 +94,4 @@ const AttrInfo& Info(Attr attr) {
   return AllAttributes().front();  // every Attr is in the table; attributes_test checks it
 }
 
-bool IsValidName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxNameLength) return false;
-  for (char c : name) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-              c == '/' || c == '_' || c == '%';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 }  // namespace kqm::mqsc

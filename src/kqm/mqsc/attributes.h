@@ -71,8 +71,7 @@ const AttrInfo* FindAttribute(std::string_view keyword);
 /// The table entry of an attribute.
 const AttrInfo& Info(Attr attr);
 
-/// Object names: 1 to 48 characters of A-Z a-z 0-9 . / _ %.
+/// The longest object name.
 constexpr size_t kMaxNameLength = 48;
-bool IsValidName(std::string_view name);
 
 }  // namespace kqm::mqsc

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <cmqcfc.h>
+
 #include "kqm/mqsc/catalogue.h"
 #include "kqm/mqsc/parser.h"
 #include "kqm/mqsc/values.h"

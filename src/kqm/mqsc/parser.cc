@@ -6,6 +6,7 @@
 
 #include "kqm/mqsc/catalogue.h"
 #include "kqm/mqsc/lexer.h"
+#include "kqm/store/data_root.h"
 
 namespace kqm::mqsc {
 namespace {
@@ -81,7 +82,7 @@ bool TypeAllowed(Verb verb, ObjectType type) {
 std::string NameFault(std::string_view name) {
   if (name.empty()) return "it is empty";
   if (name.size() > kMaxNameLength) return "it is longer than 48 characters";
-  if (!IsValidName(name)) return "it holds a character other than A-Z a-z 0-9 . / _ %";
+  if (!IsValidObjectName(name)) return "it holds a character other than A-Z a-z 0-9 . / _ %";
   return "";
 }
 
