@@ -18,13 +18,7 @@ namespace {
 using namespace korvane;
 
 void Put(VarList& list, std::string_view name, std::optional<std::string> value, VarType type = VarType::kStr) {
-  VarInfoBlk var;
-  var.type = type;
-  var.name = std::string(name);
-  var.format = DefaultFormat(type);
-  var.value = std::move(value);
-  var.object = EmptyVarObject(type);
-  AppendVariable(list, std::move(var));
+  AppendNewVariable(list, type, name, std::move(value));
 }
 
 std::FILE* NullStream() {

@@ -81,7 +81,14 @@ const std::optional<std::string>* MqmdField(const MQMDInfoBlk& mqmd, std::string
   return nullptr;
 }
 
-enum class RefOutcome { kOk, kFailBad, kFailNone };
+/// Marks a failed resolution: the output "BADBADBAD", message `number` for the test, result -1.
+template <typename... Args>
+int FailBad(MCB& mcb, TestInfoBlk& test, std::optional<std::string>& output, int number, const Args&... args) {
+  output = std::string(kBadValue);
+  LogMsg(mcb, number, test.number, args...);
+  test.result = -1;
+  return -1;
+}
 
 int Value(MCB& mcb, TestInfoBlk& test, std::optional<std::string>& output, std::string_view input,
           bool log, Walk& walk, int depth);
@@ -125,12 +132,7 @@ int Subscript(MCB& mcb, TestInfoBlk& test, std::optional<std::string>& output, s
     out += r;
     out.push_back(']');
   }
-  if (open) {
-    LogMsg(mcb, 86, test.number, copy);
-    test.result = -1;
-    output = std::string(kBadValue);
-    return -1;
-  }
+  if (open) return FailBad(mcb, test, output, 86, copy);
   if (test.result != 0) {
     output = std::string(kBadValue);
     return -1;
@@ -216,33 +218,13 @@ int Value(MCB& mcb, TestInfoBlk& test, std::optional<std::string>& output, std::
         }
       }
     }
-    if (var == nullptr) {
-      output = std::string(kBadValue);
-      LogMsg(mcb, 46, test.number, name, copy);
-      test.result = -1;
-      return -1;
-    }
-    if (!var->value && !var->HasObject()) {
-      output = std::string(kBadValue);
-      LogMsg(mcb, 269, test.number, name);
-      test.result = -1;
-      return -1;
-    }
+    if (var == nullptr) return FailBad(mcb, test, output, 46, name, copy);
+    if (!var->value && !var->HasObject()) return FailBad(mcb, test, output, 269, name);
     std::string_view value;
     if (dotted) {
       const MQMDInfoBlk* mqmd = var->type == VarType::kMqmd ? var->Mqmd() : nullptr;
-      if (mqmd == nullptr) {
-        output = std::string(kBadValue);
-        LogMsg(mcb, 88, test.number, name);
-        test.result = -1;
-        return -1;
-      }
-      if (!IsMqmdFieldName(field.text)) {
-        output = std::string(kBadValue);
-        LogMsg(mcb, 89, test.number, field.text);
-        test.result = -1;
-        return -1;
-      }
+      if (mqmd == nullptr) return FailBad(mcb, test, output, 88, name);
+      if (!IsMqmdFieldName(field.text)) return FailBad(mcb, test, output, 89, field.text);
       const std::optional<std::string>* text = MqmdField(*mqmd, field.text);
       if (text && *text) value = **text;  // a missing field text reads as the empty text
     } else if (var->value) {
@@ -257,12 +239,7 @@ int Value(MCB& mcb, TestInfoBlk& test, std::optional<std::string>& output, std::
     walk.last_name = name;
   }
 
-  if (open) {
-    LogMsg(mcb, 48, test.number, copy);
-    output = std::string(kBadValue);
-    test.result = -1;
-    return -1;
-  }
+  if (open) return FailBad(mcb, test, output, 48, copy);
   if (test.result != 0) {
     output = std::string(kBadValue);
     return -1;

@@ -13,7 +13,9 @@
 //
 // Outcome: the run-time functions set the test's result to -1 on failure (it is left alone on
 // success) and return 0 or -1 as well; the start-up resolver sets the run's failure flag. The input
-// is copied first, so `input` may view `output`. Re-entrant; single-threaded.
+// is copied first, so `input` may view `output`. When the run's failure flag is already set, the
+// run-time functions resolve nothing, leave `output` as it was and return -1. Re-entrant;
+// single-threaded.
 #pragma once
 
 #include <optional>

@@ -51,13 +51,7 @@ class ValuesTest : public ::testing::Test {
 
   static VarInfoBlk* Put(VarList& list, std::string_view name, std::optional<std::string> value,
                          VarType type = VarType::kStr) {
-    VarInfoBlk var;
-    var.type = type;
-    var.name = std::string(name);
-    var.format = DefaultFormat(type);
-    var.value = std::move(value);
-    var.object = EmptyVarObject(type);
-    return AppendVariable(list, std::move(var));
+    return AppendNewVariable(list, type, name, std::move(value));
   }
   VarInfoBlk* PutTest(std::string_view name, std::optional<std::string> value) {
     return Put(test.variables, name, std::move(value));

@@ -97,26 +97,26 @@ VarInfoBlk* AppendVariable(VarList& list, VarInfoBlk var) {
   }
 }
 
-namespace {
-VarInfoBlk* CreateVariable(VarList& list, std::string_view name, VarType type) {
+VarInfoBlk* AppendNewVariable(VarList& list, VarType type, std::string_view name, std::optional<std::string> value) {
   try {
     VarInfoBlk var;
     var.type = type;
     var.name = std::string(name);
     var.format = DefaultFormat(type);
+    var.value = std::move(value);
+    var.object = EmptyVarObject(type);
     return AppendVariable(list, std::move(var));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
-}  // namespace
 
 VarInfoBlk* CreateStrVariable(VarList& list, std::string_view name) {
-  return CreateVariable(list, name, VarType::kStr);
+  return AppendNewVariable(list, VarType::kStr, name, std::nullopt);
 }
 
 VarInfoBlk* CreateNumVariable(VarList& list, std::string_view name) {
-  return CreateVariable(list, name, VarType::kNum);
+  return AppendNewVariable(list, VarType::kNum, name, std::nullopt);
 }
 
 bool RemoveVariable(VarList& list, const VarInfoBlk* var) {

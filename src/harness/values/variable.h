@@ -83,6 +83,10 @@ VarInfoBlk* FindVariable(const VarList& list, std::string_view name);
 /// Appends `var` to `list` and returns it; none when memory runs out (the caller reports).
 VarInfoBlk* AppendVariable(VarList& list, VarInfoBlk var);
 
+/// New variable of `type` with the type's default format, `value` and the type's empty object,
+/// appended to `list`; none when memory runs out.
+VarInfoBlk* AppendNewVariable(VarList& list, VarType type, std::string_view name, std::optional<std::string> value);
+
 /// New Str variable with the format "%s", or Num variable with "%d", with no value and no object,
 /// appended to `list`; none when memory runs out.
 VarInfoBlk* CreateStrVariable(VarList& list, std::string_view name);
