@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <new>
 
+#include "harness/core/alloc_failure.h"
 #include "harness/core/build_info.h"
 #include "harness/core/mcb.h"
 #include "harness/driver/exit_codes.h"
@@ -48,6 +51,20 @@ void WriteUsage() {
   WriteConsole("Usage: KorvaneS <ScriptFile> %1% %2% ... %n%\n");
 }
 
+// Runs one step of the run so that nothing escapes it: memory running out is reported as E003
+// tagged with the step's name, anything else as a failure of the step.
+template <class Step>
+int Guarded(MCB& mcb, std::string_view name, Step step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    ReportAllocFailure(mcb, 0, name, __LINE__, __FILE__, AllocReport::kConsole);
+  } catch (const std::exception&) {
+    mcb.Fail();
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::span<const StartupPhase> StartupPhases() { return kPhases; }
@@ -65,17 +82,17 @@ int RunKorvaneS(MCB& mcb, int argc, const char* const* argv) {
     return kExitUsage;
   }
   for (const StartupPhase& phase : kPhases) {
-    if (phase.run(mcb, argc, argv) == -1) {
+    if (Guarded(mcb, phase.name, [&] { return phase.run(mcb, argc, argv); }) == -1) {
       ConsoleMsg(153, phase.name);
       mcb.Fail();  // a report that is open ends with E032
-      EndRun(mcb);
+      Guarded(mcb, "EndRun", [&] { return EndRun(mcb); });
       std::fflush(ConsoleStream());
       return phase.exit_code;
     }
   }
-  RunTests(mcb);
-  IntervalStats(mcb);
-  EndRun(mcb);
+  Guarded(mcb, "RunTests", [&] { return RunTests(mcb); });
+  Guarded(mcb, "IntervalStats", [&] { return IntervalStats(mcb); });
+  Guarded(mcb, "EndRun", [&] { return EndRun(mcb); });
   std::fflush(ConsoleStream());
   return CompletedRunExitCode(mcb);
 }

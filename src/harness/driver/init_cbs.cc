@@ -4,6 +4,7 @@
 #include <new>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "harness/core/alloc_failure.h"
 #include "harness/core/build_info.h"
