@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "harness/commands/command_fields.h"
@@ -33,6 +34,13 @@ struct VarBlk : CommandBlk {
   Owned<ListInfoBlk> list;
   Owned<MQMDInfoBlk> mqmd;
   Owned<RFH2InfoBlk> rfh2;
+
+  // Run-time state (ExecuteVarCmd).
+  std::string resolved_name;  ///< `Name` after subscript resolution; empty before the first
+  std::int32_t from_value = 0;  ///< RandomNum `From` resolved and converted
+  std::int32_t to_value = 0;    ///< RandomNum `To` resolved and converted
+  bool seeded = false;          ///< RandomNum: the generator was seeded by this block
+  VarInfoBlk* target = nullptr;  ///< found or created at initialisation, in the test's variables
 };
 
 /// The five arithmetic commands, numbered as their MathFunctionBlk function.
@@ -53,6 +61,12 @@ struct MathFunctionBlk : CommandBlk {
   OptText name;
   OptText rem;  ///< `Rem`: the variable that receives the remainder
   OptText expression;
+
+  // Run-time state (ExecuteMathCmd).
+  std::string resolved_name;
+  std::string resolved_rem;
+  VarInfoBlk* target = nullptr;     ///< in the test's variables
+  VarInfoBlk* remainder = nullptr;  ///< none without `Rem`
 };
 
 /// StdIn (24): reads a line from standard input into a variable (built at its start tag).

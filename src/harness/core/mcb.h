@@ -110,6 +110,8 @@ struct MCB {
   std::int32_t mqsc_reply_size = 0;
 
   bool tests_ran = false;
+  /// State of the RandomNum generator, shared by the whole run (harness/exec/random_num.h).
+  std::uint32_t random_state = 1;
   LoopKind loop_kind = LoopKind::kNone;
   bool no_log = false;
 
