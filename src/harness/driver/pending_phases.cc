@@ -12,7 +12,6 @@ int ResolveCIBVars(MCB&) { return 0; }
 int OpenResources(MCB&) { return 0; }
 int LoadAndParseMsgSetFiles(MCB&) { return 0; }
 int PrepareMsgSets(MCB&) { return 0; }
-int RunTests(MCB&) { return 0; }
 int IntervalStats(MCB&) { return 0; }
 
 }  // namespace korvane

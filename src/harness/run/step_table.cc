@@ -1,0 +1,86 @@
+// The dispatch table of the program. Rows are in code order; a null function is a command family that
+// is not built yet (see step_table.h). Families: files (1, 2), buffers (3 to 6, 36, 37), messaging (7,
+// 8, 10, 13, 14, 27), message sets (9), console commands (11, 15, 24 to 26), compare (12), control flow
+// (16 to 19, 28 to 35), timing (20, 21), conditions and arithmetic (22, 23).
+#include "harness/run/step_table.h"
+
+#include "harness/core/command_blk.h"
+#include "harness/core/mcb.h"
+#include "harness/log/catalogue.h"
+#include "harness/run/step_protocol.h"
+
+namespace korvane {
+namespace {
+
+using T = CommandType;
+
+constexpr StepTable kTable = {{
+    {T::kGetFile, "ExecuteGetFileCmd", nullptr},
+    {T::kPutFile, "ExecutePutFileCmd", nullptr},
+    {T::kInlineData, "ExecuteInlineDataCmd", nullptr},
+    {T::kOverlay, "ExecuteOverlayCmd", nullptr},
+    {T::kExtract, "ExecuteExtractCmd", nullptr},
+    {T::kSubstring, "ExecuteSubstringCmd", nullptr},
+    {T::kGetMsg, "ExecuteGetMsgCmd", nullptr},
+    {T::kPutMsg, "ExecutePutMsgCmd", nullptr},
+    {T::kSelect, "ExecuteSelectCmd", nullptr},
+    {T::kWaitOnMsgDepth, "ExecuteWaitOnMsgDepthCmd", nullptr},
+    {T::kWaitOnTime, "ExecuteWaitOnTimeCmd", nullptr},
+    {T::kCompare, "ExecuteCompareCmd", nullptr},
+    {T::kCommit, "ExecuteCommitCmd", nullptr},
+    {T::kBackout, "ExecuteBackoutCmd", nullptr},
+    {T::kSystem, "ExecuteSystemCmd", nullptr},
+    {T::kForStart, "ExecuteForStartCmd", nullptr},
+    {T::kForEnd, "ExecuteForEndCmd", nullptr},
+    {T::kFinallyStart, "ExecuteFinallyStartCmd", nullptr},
+    {T::kFinallyEnd, "ExecuteFinallyEndCmd", nullptr},
+    {T::kIntervalStart, "ExecuteIntervalStartCmd", nullptr},
+    {T::kIntervalEnd, "ExecuteIntervalEndCmd", nullptr},
+    {T::kVar, "ExecuteVarCmd", nullptr},
+    {T::kMathFunction, "ExecuteMathCmd", nullptr},
+    {T::kStdIn, "ExecuteStdInCmd", nullptr},
+    {T::kStdOut, "ExecuteStdOutCmd", nullptr},
+    {T::kUserLog, "ExecuteUserLogCmd", nullptr},
+    {T::kMqscCommand, "ExecuteMqscCommandCmd", nullptr},
+    {T::kIfStart, "ExecuteIfStartCmd", nullptr},
+    {T::kIfEnd, "ExecuteIfEndCmd", nullptr},
+    {T::kElseIf, "ExecuteElseIfCmd", nullptr},
+    {T::kElse, "ExecuteElseCmd", nullptr},
+    {T::kContinue, "ExecuteContinueCmd", nullptr},
+    {T::kBreak, "ExecuteBreakCmd", nullptr},
+    {T::kExitTest, "ExecuteExitTestCmd", nullptr},
+    {T::kFailTest, "ExecuteFailTestCmd", nullptr},
+    {T::kLength, "ExecuteLengthCmd", nullptr},
+    {T::kPosition, "ExecutePositionCmd", nullptr},
+}};
+
+constexpr bool RowsInCodeOrder() {
+  for (std::size_t i = 0; i < kTable.size(); ++i) {
+    if (static_cast<std::size_t>(kTable[i].type) != i + 1) return false;
+  }
+  return true;
+}
+static_assert(RowsInCodeOrder(), "row i of the step table must hold command type i + 1");
+
+}  // namespace
+
+const StepTable& DefaultStepTable() { return kTable; }
+
+const StepEntry* FindStepEntry(const StepTable& table, std::int32_t code) {
+  if (code < kFirstCommandType || code > kLastCommandType) return nullptr;
+  return &table[static_cast<std::size_t>(code - 1)];
+}
+
+std::int32_t CallStep(const StepTable& table, MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
+  const std::int32_t code = static_cast<std::int32_t>(command.type);
+  const StepEntry* entry = FindStepEntry(table, code);
+  if (entry == nullptr) {
+    LogMsg(mcb, 31, code);
+    mcb.Fail();
+    return -1;
+  }
+  if (entry->function == nullptr) return StepLogicError(mcb, test, command, entry->name);
+  return entry->function(mcb, test, command);
+}
+
+}  // namespace korvane
