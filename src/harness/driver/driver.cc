@@ -75,20 +75,28 @@ int CompletedRunExitCode(const MCB& mcb) {
   return static_cast<int>(std::clamp<std::int64_t>(failures, 0, kMaxFailureExit));
 }
 
+int RunStartupPhases(MCB& mcb, std::span<const StartupPhase> phases, int argc, const char* const* argv) {
+  for (const StartupPhase& phase : phases) {
+    if (Guarded(mcb, phase.name, [&] { return phase.run(mcb, argc, argv); }) == -1) {
+      ConsoleMsg(153, phase.name);
+      mcb.Fail();  // a report that is open ends with E032
+      return phase.exit_code;
+    }
+  }
+  return 0;
+}
+
 int RunKorvaneS(MCB& mcb, int argc, const char* const* argv) {
   if (argc < 2) {
     WriteUsage();
     std::fflush(ConsoleStream());
     return kExitUsage;
   }
-  for (const StartupPhase& phase : kPhases) {
-    if (Guarded(mcb, phase.name, [&] { return phase.run(mcb, argc, argv); }) == -1) {
-      ConsoleMsg(153, phase.name);
-      mcb.Fail();  // a report that is open ends with E032
-      Guarded(mcb, "EndRun", [&] { return EndRun(mcb); });
-      std::fflush(ConsoleStream());
-      return phase.exit_code;
-    }
+  int failed_phase_code = RunStartupPhases(mcb, kPhases, argc, argv);
+  if (failed_phase_code != 0) {
+    Guarded(mcb, "EndRun", [&] { return EndRun(mcb); });
+    std::fflush(ConsoleStream());
+    return failed_phase_code;
   }
   Guarded(mcb, "RunTests", [&] { return RunTests(mcb); });
   Guarded(mcb, "IntervalStats", [&] { return IntervalStats(mcb); });

@@ -19,6 +19,10 @@ struct StartupPhase {
 /// The eleven phases in calling order.
 std::span<const StartupPhase> StartupPhases();
 
+/// Runs the phases in order until one returns -1 (or lets an exception out): then writes E153 naming
+/// it, sets the failure flag and returns its exit code. Returns 0 when all succeed.
+int RunStartupPhases(MCB& mcb, std::span<const StartupPhase> phases, int argc, const char* const* argv);
+
 /// Runs KorvaneS on `mcb` and returns the process exit status. Without a script name it writes
 /// the usage text to standard output and returns 255.
 int RunKorvaneS(MCB& mcb, int argc, const char* const* argv);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,58 @@ TEST(DriverTest, EveryCountedCommandAddsItsFailures) {
   MCB mcb;
   for (int i = 0; i < kCountedCommands; ++i) mcb.commands.counts[i].failed = 1;
   EXPECT_EQ(CompletedRunExitCode(mcb), 5);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Phases that record the order in which they ran.
+std::vector<std::string> g_calls;
+int Succeeds(MCB&, int, const char* const*) { g_calls.push_back("ok"); return 0; }
+int ReturnsOne(MCB&, int, const char* const*) { g_calls.push_back("one"); return 1; }  // only -1 fails
+int Fails(MCB&, int, const char* const*) { g_calls.push_back("fail"); return -1; }
+int RunsOutOfMemory(MCB&, int, const char* const*) { g_calls.push_back("oom"); throw std::bad_alloc(); }
+int Throws(MCB&, int, const char* const*) { g_calls.push_back("throw"); throw std::runtime_error("x"); }
+
+class StartupPhasesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+  MCB mcb;
+  ConsoleCapture console;
+  const char* argv[2] = {"KorvaneS", "s.xml"};
+};
+
+TEST_F(StartupPhasesTest, AllSucceed) {
+  const StartupPhase phases[] = {{"First", Succeeds, 254}, {"Second", ReturnsOne, 253}, {"Third", Succeeds, 252}};
+  EXPECT_EQ(RunStartupPhases(mcb, phases, 2, argv), 0);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"ok", "one", "ok"}));
+  EXPECT_FALSE(mcb.Failed());
+  EXPECT_EQ(console.Text(), "");
+}
+
+TEST_F(StartupPhasesTest, FirstFailureStopsTheRunWithItsCode) {
+  const StartupPhase phases[] = {{"First", Succeeds, 254}, {"ParseScriptFile", Fails, 252}, {"Third", Succeeds, 251}};
+  EXPECT_EQ(RunStartupPhases(mcb, phases, 2, argv), 252);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"ok", "fail"}));
+  EXPECT_TRUE(mcb.Failed());  // so that an open report ends with E032
+  EXPECT_EQ(console.Text(), "E153 Fatal error during initialisation. Routine=ParseScriptFile.\n");
+}
+
+TEST_F(StartupPhasesTest, AnExceptionIsAFailedPhase) {
+  const StartupPhase oom[] = {{"OpenResources", RunsOutOfMemory, 247}, {"Later", Succeeds, 246}};
+  EXPECT_EQ(RunStartupPhases(mcb, oom, 2, argv), 247);
+  std::string text = console.Text();
+  EXPECT_EQ(text.rfind("E003 Call to malloc() to allocate 0 bytes for the OpenResources failed.", 0), 0u) << text;
+  EXPECT_NE(text.find("E153 Fatal error during initialisation. Routine=OpenResources.\n"), std::string::npos);
+
+  MCB other;
+  const StartupPhase throws[] = {{"PrepareTests", Throws, 244}};
+  EXPECT_EQ(RunStartupPhases(other, throws, 2, argv), 244);
+  EXPECT_TRUE(other.Failed());
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"oom", "throw"}));
 }
 
 }  // namespace
