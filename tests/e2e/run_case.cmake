@@ -74,6 +74,10 @@ function(mask_clock in_var out_var)
   string(REGEX REPLACE "\n${t} " "\nHH:MM:SS " text "${text}")
   string(SUBSTRING "${text}" 1 -1 text)
   string(REGEX REPLACE "(Started|Finished) at ${t}\\." "\\1 at HH:MM:SS." text "${text}")
+  # The start of the execution phase (I075) and the execution time of each command (I038, E051).
+  string(REGEX REPLACE "execution phase started at ${t}\\." "execution phase started at HH:MM:SS." text
+         "${text}")
+  string(REGEX REPLACE "ExecutionTime=[0-9]+\\.[0-9]+\\." "ExecutionTime=S.SSSSSS." text "${text}")
   # The listing of the date and time built-ins and the process id at the start of a log.
   string(REGEX REPLACE "I\\+\\+\\+   %(YYYY|YY|MMM|MM|DDD|DD|hh|mm|ss|PID)% string assigned value \"[^\"\n]*\""
          "I+++   %\\1% string assigned value \"*\"" text "${text}")
