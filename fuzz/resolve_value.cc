@@ -1,5 +1,6 @@
 // Resolves random text against a small fixed set of variables with the run-time, subscript and
-// start-up resolvers. None may crash or hang, and every outcome must be one of the defined ones.
+// start-up resolvers, and uses the same text as a variable format. None may crash or hang, and every
+// outcome must be one of the defined ones; a format reaches printf only once it was accepted.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "harness/core/mcb.h"
 #include "harness/log/console.h"
 #include "harness/values/resolve.h"
+#include "harness/values/var_format.h"
 #include "harness/values/variable.h"
 
 namespace {
@@ -72,6 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResolveStartupValue(mcb, out, input);
   Check(out.has_value());
   if (mcb.Failed()) Check(*out == kBadValue);
+
+  // The text as a variable format: refused with a reason, or printed with a bounded result.
+  for (FormatKind kind : {FormatKind::kInteger, FormatKind::kFloating, FormatKind::kString}) {
+    bool accepted = !CheckFormat(kind, input).has_value();
+    FormatResult printed = kind == FormatKind::kInteger    ? FormatInteger(input, -2147483647 - 1)
+                           : kind == FormatKind::kFloating ? FormatDouble(input, -1.0e308)
+                                                           : FormatString(input, std::string(100, 'v'));
+    Check(accepted == printed.text.has_value());
+    Check(accepted || !printed.error.empty());
+    if (printed.text) Check(printed.text->size() <= input.size() + 2 * 4095 + 400);
+  }
 
   mcb.control->log_stream.release();  // the shared null stream stays open
   return 0;
