@@ -7,13 +7,10 @@
 #include <string_view>
 
 #include "harness/commands/command_fields.h"
-#include "harness/core/blocks_fwd.h"
 #include "harness/core/command_blk.h"
-#include "harness/core/owned.h"
+#include "harness/values/variable.h"
 
 namespace korvane {
-
-enum class VarType : std::int32_t;  // harness/values/variable.h
 
 /// VarBlk (22): a variable declaration inside a test. Its name in messages is the element's name.
 struct VarBlk : CommandBlk {
@@ -31,9 +28,7 @@ struct VarBlk : CommandBlk {
   bool clear = false;
   /// The list, descriptor or header gathered from the element's children (List, MQMD, RFH2);
   /// when a file is named without a directory, the object's directory is "%Dir%".
-  Owned<ListInfoBlk> list;
-  Owned<MQMDInfoBlk> mqmd;
-  Owned<RFH2InfoBlk> rfh2;
+  VarObject object;
 
   // Run-time state (ExecuteVarCmd).
   std::string resolved_name;  ///< `Name` after subscript resolution; empty before the first

@@ -1,0 +1,104 @@
+// The script's attributes, Format escapes and interval delimiters.
+#include "harness/script/attribute_text.h"
+
+#include <cstddef>
+
+namespace korvane {
+
+bool IsScriptAttribute(Attr attr) {
+  switch (attr) {
+    case Attr::kName:
+    case Attr::kFormat:
+    case Attr::kMQMD:
+    case Attr::kRFH2:
+    case Attr::kR1:
+    case Attr::kR2:
+    case Attr::kMsgSetName:
+    case Attr::kMsgNum:
+    case Attr::kFrom:
+    case Attr::kTo:
+    case Attr::kIncr:
+    case Attr::kCond:
+    case Attr::kMode:
+    case Attr::kInterval:
+    case Attr::kPos:
+    case Attr::kLen:
+    case Attr::kList:
+    case Attr::kDataVar:
+    case Attr::kConnection:
+    case Attr::kOf:
+    case Attr::kIn:
+    case Attr::kDelimiter:
+    case Attr::kFileExtension:
+    case Attr::kRem:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string DecodeFormatEscapes(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c != '\\' || i + 1 >= value.size()) {
+      out += c;
+      continue;
+    }
+    char next = value[i + 1];
+    char decoded = 0;
+    switch (next) {
+      case '"': decoded = '"'; break;
+      case '\\': decoded = '\\'; break;
+      case 'a': decoded = '\a'; break;
+      case 'b': decoded = '\b'; break;
+      case 'f': decoded = '\f'; break;
+      case 'n': decoded = '\n'; break;
+      case 'r': decoded = '\r'; break;
+      case 't': decoded = '\t'; break;
+      case 'v': decoded = '\v'; break;
+      case '0': return out;
+      default: break;
+    }
+    if (decoded == 0) {
+      out += c;  // the backslash stays; the next character is copied on its own turn
+      continue;
+    }
+    out += decoded;
+    ++i;
+  }
+  return out;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string DecodeDelimiter(std::string_view value) {
+  if (value.empty()) return " ";
+  if (value.substr(0, 2) != "0x") return std::string(value);
+  constexpr std::size_t kMaxDelimiterBytes = 128;
+  std::string out;
+  std::string_view digits = value.substr(2);
+  for (std::size_t i = 0; i < digits.size() && out.size() < kMaxDelimiterBytes; i += 2) {
+    int high = HexDigit(digits[i]);
+    if (high < 0) break;
+    int low = i + 1 < digits.size() ? HexDigit(digits[i + 1]) : 0;
+    if (low < 0) low = 0;
+    char byte = static_cast<char>(high * 16 + low);
+    if (byte == 0) break;
+    out += byte;
+    if (i + 1 < digits.size() && HexDigit(digits[i + 1]) < 0) break;
+  }
+  return out;
+}
+
+}  // namespace korvane

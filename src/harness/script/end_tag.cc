@@ -1,0 +1,301 @@
+// The end tag: the root, the sections, the Control and Defaults entries, and the elements inside
+// a test. Tested by script_parser_test.cc and script_refusals_test.cc.
+#include <memory>
+#include <string>
+
+#include "harness/commands/commands.h"
+#include "harness/core/mcb.h"
+#include "harness/core/numbers.h"
+#include "harness/log/catalogue.h"
+#include "harness/script/attribute_text.h"
+#include "harness/script/cse.h"
+#include "harness/script/parse_state.h"
+
+namespace korvane {
+
+void ScriptParser::EndByDepth(ElementCode code) {
+  const int depth = mcb_.parse_depth;
+  if (depth == 0) {
+    if (code != ElementCode::kKorvane) {
+      ConsoleMsg(20, CurrentName(), "script");
+      Fail();
+    }
+    return;
+  }
+  if (depth == 1) {
+    if (code != ElementCode::kControl && code != ElementCode::kDefaults &&
+        code != ElementCode::kTest) {
+      ConsoleMsg(21, CurrentName(), "script");
+      Fail();
+      return;
+    }
+    if (code == ElementCode::kTest) test_ = nullptr;
+    return;
+  }
+  const ElementCode section = SectionCode();
+  if (depth == 2 && section == ElementCode::kControl) {
+    EndControlEntry(code);
+  } else if (depth == 2 && section == ElementCode::kDefaults) {
+    EndDefaultsEntry(code);
+  } else if (section == ElementCode::kTest || section == ElementCode::kDefaults) {
+    EndInTest(code);
+  } else if (depth == 2) {
+    RefuseLogic("Invalid parse depth 2 element", __LINE__, __FILE__);
+  } else if (section == ElementCode::kControl) {
+    EndControlChild(code);
+  } else {
+    RefuseLogic("Invalid element", __LINE__, __FILE__);
+  }
+}
+
+void ScriptParser::StoreConnectionSetting(ElementCode code) {
+  ConnectionTexts& staged = mcb_.control->connection;
+  OptText* slot = nullptr;
+  switch (code) {
+    case ElementCode::kQMgr: slot = &staged.qmgr; break;
+    case ElementCode::kChannel: slot = &staged.channel; break;
+    case ElementCode::kHost: slot = &staged.host; break;
+    case ElementCode::kPort: slot = &staged.port; break;
+    case ElementCode::kKeyRepository: slot = &staged.key_repository; break;
+    case ElementCode::kSSLCipherSpec: slot = &staged.ssl_cipher_spec; break;
+    case ElementCode::kSSLPeerName: slot = &staged.ssl_peer_name; break;
+    case ElementCode::kMaxMsgLength: slot = &staged.max_msg_length; break;
+    default: return;
+  }
+  *slot = CharText();
+}
+
+namespace {
+
+std::string Take(OptText& text) {
+  std::string value = text.value_or("");
+  text.reset();
+  return value;
+}
+
+}  // namespace
+
+void ScriptParser::EndControlEntry(ElementCode code) {
+  ControlInfoBlk& control = *mcb_.control;
+  CSE& cse = *mcb_.cse;
+  if (IsConnectionSetting(code)) {
+    StoreConnectionSetting(code);
+    return;
+  }
+  auto integer = [&](std::int32_t& field, std::string_view what) {
+    std::int32_t value = ParseInteger(mcb_, nullptr, CharData(), what);
+    if (!Failed()) field = value;
+  };
+  switch (code) {
+    case ElementCode::kConnection: {
+      ConnectionDefBlk* connection = control.current_connection;
+      ConnectionTexts& staged = control.connection;
+      if (connection != nullptr) {
+        connection->qmgr = Take(staged.qmgr);
+        connection->channel = Take(staged.channel);
+        connection->host = Take(staged.host);
+        connection->port = Take(staged.port);
+        connection->key_repository = Take(staged.key_repository);
+        connection->ssl_cipher_spec = Take(staged.ssl_cipher_spec);
+        connection->ssl_peer_name = Take(staged.ssl_peer_name);
+        connection->max_msg_length = Take(staged.max_msg_length);
+      }
+      control.current_connection = nullptr;
+      return;
+    }
+    case ElementCode::kTestLog:
+      control.log_file = cse.file.value_or("");
+      control.log_dir = cse.dir.value_or("");
+      control.log_append = cse.append;
+      cse.Clear();
+      return;
+    case ElementCode::kTestReport:
+      control.report_file = cse.file.value_or("");
+      control.report_dir = cse.dir.value_or("");
+      control.report_append = cse.append;
+      cse.Clear();
+      return;
+    case ElementCode::kTestUserLog:
+      control.user_log_file = cse.file.value_or("");
+      control.user_log_dir = cse.dir.value_or("");
+      control.user_log_append = cse.append;
+      cse.Clear();
+      return;
+    case ElementCode::kTestInterval: {
+      control.interval_file_prefix = Take(control.staged_file_prefix);
+      control.interval_delimiter = DecodeDelimiter(mcb_.attributes[Attr::kDelimiter].view());
+      std::string extension = AttrText(Attr::kFileExtension);
+      control.interval_extension = extension.empty() ? std::string("iir") : extension;
+      control.interval_dir = cse.dir.value_or("");
+      control.interval_append = cse.append;
+      cse.Clear();
+      return;
+    }
+    case ElementCode::kTestMsgSet: {
+      MsgSetFileEntry entry;
+      entry.file = cse.file.value_or("");
+      entry.directory = cse.dir.value_or("");
+      std::string parser_name = Take(control.staged_parser_name);
+      if (!parser_name.empty()) entry.parser_name = parser_name;
+      if (AttrGiven(Attr::kName)) entry.msg_set_name = AttrText(Attr::kName);
+      control.msg_set_files.push_back(std::move(entry));
+      cse.Clear();
+      return;
+    }
+    case ElementCode::kTestMaxWait:
+      integer(control.test_max_wait, "Control.TestMaxWait");
+      return;
+    case ElementCode::kNextLogMsgInterval:
+      integer(control.next_log_msg_interval, "Control.NextLogMsgInterval");
+      return;
+    case ElementCode::kConcurrency:
+      integer(control.concurrency, "Control.Concurrency");
+      return;
+    case ElementCode::kConcurrencyWait:
+      integer(control.concurrency_wait, "Control.ConcurrencyWait");
+      return;
+    case ElementCode::kOnError: control.on_error = CharText(); return;
+    case ElementCode::kConvTableDir: control.conv_table_dir = CharText(); return;
+    case ElementCode::kLocalEncoding: control.local_encoding_text = CharText(); return;
+    case ElementCode::kLocalCodedCharSetId: control.local_ccsid_text = CharText(); return;
+    default:
+      RefuseMisplaced("Control");
+      return;
+  }
+}
+
+void ScriptParser::EndControlChild(ElementCode code) {
+  if (IsConnectionSetting(code)) {
+    StoreConnectionSetting(code);
+    return;
+  }
+  CSE& cse = *mcb_.cse;
+  switch (code) {
+    case ElementCode::kFile: cse.file = CharText(); return;
+    case ElementCode::kDir: cse.dir = CharText(); return;
+    case ElementCode::kAppend: cse.append = true; return;
+    case ElementCode::kFilePrefix: mcb_.control->staged_file_prefix = CharText(); return;
+    case ElementCode::kParserName: mcb_.control->staged_parser_name = CharText(); return;
+    default: return;  // other elements inside a Control entry are ignored
+  }
+}
+
+void ScriptParser::EndDefaultsEntry(ElementCode code) {
+  if (IsVariableElement(code)) {
+    CreateDefaultVariable(code);
+    return;
+  }
+  if (!IsDefaultableCommand(code)) {
+    RefuseMisplaced("Defaults");
+    return;
+  }
+  std::unique_ptr<CommandBlk> block = BuildCommand(code);
+  if (!block) return;
+  auto index = static_cast<std::size_t>(block->type) - 1;
+  mcb_.defaults->commands[index] = std::move(block);
+}
+
+void ScriptParser::EndInTest(ElementCode code) {
+  const ElementCode parent = ParentCode();
+  if (parent == ElementCode::kMQMD || parent == ElementCode::kRFH2 || parent == ElementCode::kList) {
+    EndVariableChild(parent, code);
+    return;
+  }
+  if (IsVariableElement(code)) {
+    if (auto block = BuildVarBlk(code)) AppendToTest(std::move(block));
+    return;
+  }
+  switch (code) {
+    case ElementCode::kFor:
+    case ElementCode::kForEver:
+    case ElementCode::kForEach:
+      CloseLoop();
+      return;
+    case ElementCode::kIf:
+      CloseIf();
+      return;
+    case ElementCode::kElseIf:
+      AddElseIf();
+      return;
+    case ElementCode::kElse:
+      AddElse();
+      return;
+    case ElementCode::kFinally:
+      EndFinally();
+      return;
+    case ElementCode::kIntervalStart:
+    case ElementCode::kIntervalEnd:
+    case ElementCode::kStdIn:
+      return;  // built at the start tag
+    default:
+      break;
+  }
+  if (IsEndBuiltCommand(code)) {
+    if (auto block = BuildCommand(code)) AppendToTest(std::move(block));
+    return;
+  }
+  if (EndSubElement(code)) return;
+  if (mcb_.parse_depth == 2) {
+    RefuseMisplaced("Test");
+  } else {
+    RefuseLogic("Invalid element", __LINE__, __FILE__);
+  }
+}
+
+bool ScriptParser::EndSubElement(ElementCode code) {
+  CSE& cse = *mcb_.cse;
+  if (OptText* slot = CseTextSlot(cse, code)) {
+    *slot = CharText();
+    if (code == ElementCode::kGmoWait) mcb_.gmo_wait_used = true;
+    return true;
+  }
+  if (bool* flag = CseFlagSlot(cse, code)) {
+    *flag = true;
+    return true;
+  }
+  switch (code) {
+    case ElementCode::kRFH2Comp:
+      cse.r1 = AttrText(Attr::kR1);
+      cse.r2 = AttrText(Attr::kR2);
+      return true;
+    case ElementCode::kBrowse:
+      cse.browse = BrowseModeFromText(mcb_.attributes[Attr::kMode].view());
+      return true;
+    case ElementCode::kGroup:
+      cse.group = GroupModeFromText(mcb_.attributes[Attr::kMode].view());
+      return true;
+    case ElementCode::kMessageRate:
+      mcb_.message_rate_used = true;
+      return true;
+    case ElementCode::kContinueOnRC:
+    case ElementCode::kBreakOnRC:
+    case ElementCode::kSuppressRC:
+      EndReasonCode(code);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ScriptParser::EndReasonCode(ElementCode code) {
+  ReasonCodeList* list = &mcb_.suppressed_codes;
+  std::string_view what = "SuppressRC";
+  std::string_view shown = "<SuppressRC>";
+  if (code == ElementCode::kContinueOnRC) {
+    list = &mcb_.continue_codes;
+    what = "ContinueOnRC";
+    shown = "<ContinueOnRC>";
+  } else if (code == ElementCode::kBreakOnRC) {
+    list = &mcb_.break_codes;
+    what = "BreakOnRC";
+    shown = "<BreakOnRC>";
+  }
+  std::int32_t reason = ParseInteger(mcb_, nullptr, CharData(), what);
+  if (Failed()) return;
+  if (!list->Add(reason)) {
+    LogMsg(mcb_, 114, shown, ReasonCodeList::kMaxCodes);
+    Fail();
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,97 @@
+// The script parser's callbacks and the helpers they share (internal to harness/script).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "harness/core/blocks_fwd.h"
+#include "harness/core/command_blk.h"
+#include "harness/core/work_areas.h"
+#include "harness/script/element_code.h"
+#include "harness/values/variable.h"
+
+namespace korvane {
+
+class ScriptParser {
+ public:
+  explicit ScriptParser(MCB& mcb) : mcb_(mcb) {}
+
+  void OnStart(const char* name, const char** attributes);
+  void OnEnd(const char* name);
+  void OnCharacters(const char* text, int length);
+
+ private:
+  // Start tag (start_tag.cc).
+  bool ReadAttributes(const char** attributes);
+  void StartWork(ElementCode code);
+  bool Require(bool present, int number);
+  void StartTest();
+  void StartConnection();
+  void StartInterval(ElementCode code);
+  void StartIntervalReference();
+  void StartMessageRate();
+  void StartStdIn();
+  void SetUsageFlags(ElementCode code);
+
+  // End tag (end_tag.cc).
+  void EndByDepth(ElementCode code);
+  void EndControlEntry(ElementCode code);
+  void EndControlChild(ElementCode code);
+  void EndDefaultsEntry(ElementCode code);
+  void EndInTest(ElementCode code);
+  bool EndSubElement(ElementCode code);
+  void EndReasonCode(ElementCode code);
+  void StoreConnectionSetting(ElementCode code);
+
+  // Command blocks (command_builder.cc).
+  std::unique_ptr<CommandBlk> BuildCommand(ElementCode code);
+  /// Appends a block to the test being read; without one (inside a Defaults entry) refuses the
+  /// element with E022 naming its parent.
+  CommandBlk* AppendToTest(std::unique_ptr<CommandBlk> block);
+
+  // Variables (variable_builder.cc).
+  std::unique_ptr<CommandBlk> BuildVarBlk(ElementCode code);
+  void CreateDefaultVariable(ElementCode code);
+  void EndVariableChild(ElementCode parent, ElementCode code);
+  bool FormatAccepted(VarType type, std::string_view format);
+
+  // Control flow (control_flow_builder.cc).
+  void OpenLoop(ElementCode code);
+  void CloseLoop();
+  void OpenIf();
+  void AddElseIf();
+  void AddElse();
+  void CloseIf();
+  void StartFinally();
+  void EndFinally();
+  bool CondHasPredicate(const std::string& cond);
+
+  // Shared helpers.
+  /// The current element's name and code, and its parent's.
+  std::string_view CurrentName() const;
+  ElementCode ParentCode() const;
+  std::string_view ParentName() const;
+  /// The section (depth 1) the current element stands in.
+  ElementCode SectionCode() const;
+  std::string Path() const;
+  void RefuseWithPath(int number);
+  void RefuseMisplaced(std::string_view parent);
+  void RefuseLogic(std::string_view what, int line, std::string_view file);
+  void Fail();
+  bool Failed() const;
+  /// The character data of the element just ended: missing when there is none.
+  std::optional<std::string_view> CharData() const;
+  /// The character data as a text given by the element: empty when there is none.
+  std::string CharText() const;
+  std::string AttrText(Attr attr) const;
+  bool AttrGiven(Attr attr) const;
+
+  MCB& mcb_;
+  /// The test whose element is open, or none (outside tests and inside Defaults).
+  TestInfoBlk* test_ = nullptr;
+};
+
+}  // namespace korvane
