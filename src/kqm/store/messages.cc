@@ -216,7 +216,7 @@ Status HasUnitWork(Database* db, int64_t uow, bool* has_work) {
   return Status::OK();
 }
 
-Status RecordOpen(Database* db, int64_t conn, int64_t queue, bool input, bool output, int64_t* id) {
+Status RecordOpen(Database* db, int64_t conn, int64_t queue, int input, bool output, int64_t* id) {
   Status s;
   Statement* st =
       db->Prepare("INSERT INTO opens(conn, queue, input, output) VALUES(?1, ?2, ?3, ?4)", &s);
@@ -224,6 +224,21 @@ Status RecordOpen(Database* db, int64_t conn, int64_t queue, bool input, bool ou
   st->Bind(1, conn).Bind(2, queue).Bind(3, input).Bind(4, output);
   if (!Done(st)) return db->Error("record open");
   *id = sqlite3_last_insert_rowid(db->raw());
+  return Status::OK();
+}
+
+Status InputOpenCounts(Database* db, int64_t queue, int* shared, int* exclusive) {
+  Status s;
+  Statement* st = db->Prepare(
+      "SELECT coalesce(sum(input = 1), 0), coalesce(sum(input = 2), 0) FROM opens WHERE queue = ?1",
+      &s);
+  if (!st) return s;
+  st->Bind(1, queue);
+  int rc = st->Step();
+  *shared = rc == SQLITE_ROW ? static_cast<int>(st->Int(0)) : 0;
+  *exclusive = rc == SQLITE_ROW ? static_cast<int>(st->Int(1)) : 0;
+  st->Reset();
+  if (rc != SQLITE_ROW) return db->Error("open counts");
   return Status::OK();
 }
 

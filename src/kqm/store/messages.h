@@ -48,7 +48,10 @@ Status HasUnitWork(Database* db, int64_t uow, bool* has_work);
 
 // ---- Open handles (in the caller's transaction).
 
-Status RecordOpen(Database* db, int64_t conn, int64_t queue, bool input, bool output, int64_t* id);
+/// Records an open handle: `input` 0 none, 1 shared, 2 exclusive.
+Status RecordOpen(Database* db, int64_t conn, int64_t queue, int input, bool output, int64_t* id);
+/// Counts the handles open for shared and for exclusive input on `queue`.
+Status InputOpenCounts(Database* db, int64_t queue, int* shared, int* exclusive);
 Status ForgetOpen(Database* db, int64_t open_id);
 
 // ---- Queues (in the caller's transaction).

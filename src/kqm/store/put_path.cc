@@ -115,8 +115,15 @@ Status RefreshResolution(Database* db, Resolution* res) {
     if (row->id == 0) return true;
     return ReadQueueRowById(db, row->id, row, &s);
   };
-  if (!refresh(&res->object) || (res->has_alias && !refresh(&res->alias_base)) ||
-      !refresh(&res->base)) {
+  if (!refresh(&res->object)) {
+    if (!s.ok()) return s;
+    return Fail(MQRC_Q_DELETED, "queue " + res->object.def.name + " has been deleted");
+  }
+  if (res->base.id == res->object.id) {
+    res->base = res->object;
+    return Status::OK();
+  }
+  if ((res->has_alias && !refresh(&res->alias_base)) || !refresh(&res->base)) {
     if (!s.ok()) return s;
     return Fail(MQRC_Q_DELETED, "queue " + res->object.def.name + " has been deleted");
   }
@@ -125,8 +132,8 @@ Status RefreshResolution(Database* db, Resolution* res) {
 
 Status PutResolved(Database* db, const QmgrAttrs& qmgr, const Resolution& res, MQMD* md,
                    int32_t md_version, std::string_view data, const PutOptions& options,
-                   bool* persistent, int32_t* warning, int64_t* seq) {
-  *warning = 0;
+                   PutOutcome* outcome) {
+  *outcome = PutOutcome();
   const QueueDef& object = res.object.def;
   const QueueDef& base = res.base.def;
   if (md->Persistence != MQPER_NOT_PERSISTENT && md->Persistence != MQPER_PERSISTENT &&
@@ -167,12 +174,17 @@ Status PutResolved(Database* db, const QmgrAttrs& qmgr, const Resolution& res, M
   // Complete the descriptor.
   int32_t priority = md->Priority == MQPRI_PRIORITY_AS_Q_DEF ? object.defprty : md->Priority;
   if (priority > MQPRI_MAX) {
-    *warning = MQRC_PRIORITY_EXCEEDS_MAXIMUM;
+    outcome->warning = MQRC_PRIORITY_EXCEEDS_MAXIMUM;
     priority = MQPRI_MAX;
   }
   if (md->Priority == MQPRI_PRIORITY_AS_Q_DEF) md->Priority = priority;
   if (md->Persistence == MQPER_PERSISTENCE_AS_Q_DEF) md->Persistence = object.defpsist;
-  *persistent = md->Persistence == MQPER_PERSISTENT;
+  outcome->persistent = md->Persistence == MQPER_PERSISTENT;
+  outcome->priority = priority;
+  if (outcome->persistent && res.base.owner != 0) {
+    return Fail(MQRC_PERSISTENT_NOT_ALLOWED, "a temporary dynamic queue takes no persistent messages");
+  }
+  if (md->CodedCharSetId == MQCCSI_Q_MGR) md->CodedCharSetId = qmgr.ccsid;
   if ((options.pmo_options & MQPMO_NEW_MSG_ID) || AllZero(md->MsgId, sizeof md->MsgId)) {
     NewMessageId(md->MsgId);
   }
@@ -191,13 +203,16 @@ Status PutResolved(Database* db, const QmgrAttrs& qmgr, const Resolution& res, M
   }
   md->BackoutCount = 0;
 
+  if (!options.insert) return Status::OK();
   if (!res.remote) {
-    return InsertMessage(db, res.base.id, priority, *persistent, *md, data, options.uow, seq);
+    return InsertMessage(db, res.base.id, priority, outcome->persistent, *md, data, options.uow,
+                         &outcome->seq);
   }
   MQMD xmit_md;
   std::string xmit = BuildTransmissionMessage(*md, md_version, data, res.remote_q, res.remote_qmgr,
                                               qmgr.ccsid, &xmit_md);
-  return InsertMessage(db, res.base.id, priority, *persistent, xmit_md, xmit, options.uow, seq);
+  return InsertMessage(db, res.base.id, priority, outcome->persistent, xmit_md, xmit, options.uow,
+                       &outcome->seq);
 }
 
 std::string BuildTransmissionMessage(const MQMD& md, int32_t md_version, std::string_view data,

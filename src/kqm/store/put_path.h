@@ -49,16 +49,25 @@ Status RefreshResolution(Database* db, Resolution* res);
 struct PutOptions {
   int32_t pmo_options = 0;  // MQPMO_* bits (context, new ids)
   int64_t uow = 0;          // 0: outside syncpoint; else the unit of work
+  bool insert = true;       // false: check and complete the descriptor only
+};
+
+/// What a put did.
+struct PutOutcome {
+  bool persistent = false;  // the stored message is persistent
+  int32_t warning = 0;      // 2049 when the priority was above 9
+  int32_t priority = 0;     // the effective priority (0-9)
+  int64_t seq = 0;          // the stored row
 };
 
 /// Completes `md` (version-2 layout; fields beyond `md_version` 1 hold their defaults) and puts
 /// `data` where `res` leads, inside the caller's write transaction. Checks PUT inhibition (2051),
 /// lengths (2030, 2031), depth (2053), priority (2050; >9 gives warning 2049 in `*warning`),
-/// persistence (2047), MsgType (2029), Expiry (2013) and ReplyToQ (2027). `*persistent` tells
-/// whether the stored message is persistent; `*seq` is its row.
+/// persistence (2047; 2048 for a persistent message on a temporary dynamic queue), MsgType (2029),
+/// Expiry (2013) and ReplyToQ (2027).
 Status PutResolved(Database* db, const QmgrAttrs& qmgr, const Resolution& res, MQMD* md,
                    int32_t md_version, std::string_view data, const PutOptions& options,
-                   bool* persistent, int32_t* warning, int64_t* seq);
+                   PutOutcome* outcome);
 
 /// Builds the transmission-queue message for `md` and `data`: MQXQH (+ MQMDE) + data, and the
 /// descriptor `xmit_md` it is stored with.

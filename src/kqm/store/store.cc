@@ -27,7 +27,7 @@ Status WrongType(const QueueRow& row, QueueType wanted) {
 Status CountOpens(Database* db, int64_t queue, bool input_only, int* count) {
   Status s;
   Statement* st = db->Prepare(
-      input_only ? "SELECT count(*) FROM opens WHERE queue = ?1 AND input = 1"
+      input_only ? "SELECT count(*) FROM opens WHERE queue = ?1 AND input > 0"
                  : "SELECT count(*) FROM opens WHERE queue = ?1",
       &s);
   if (!st) return s;
@@ -261,7 +261,6 @@ Status Store::PutMessage(const std::string& queue, MQMD* md, std::string_view da
   QmgrAttrs qmgr;
   Status s = GetQmgr(&qmgr);
   if (!s.ok()) return s;
-  bool persistent = false;
   // A message whose persistence comes from the queue may be persistent: commit it durably.
   if (!(s = db_->SetSynchronousFull(md->Persistence != MQPER_NOT_PERSISTENT)).ok()) return s;
   Transaction txn(db_.get());
@@ -271,10 +270,9 @@ Status Store::PutMessage(const std::string& queue, MQMD* md, std::string_view da
   if (res.object.def.type == QueueType::kModel) {
     return Status::Error(MQRC_OBJECT_TYPE_ERROR, "cannot put to model queue " + queue);
   }
-  int32_t warning = 0;
-  int64_t seq = 0;
+  PutOutcome outcome;
   s = PutResolved(db_.get(), qmgr, res, md, md->Version >= MQMD_VERSION_2 ? md->Version : 1, data,
-                  PutOptions(), &persistent, &warning, &seq);
+                  PutOptions(), &outcome);
   if (s.ok()) s = txn.Commit();
   Status sync = db_->SetSynchronousFull(false);
   return s.ok() ? sync : s;

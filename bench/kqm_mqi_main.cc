@@ -1,0 +1,283 @@
+// kqm_mqi: MQPUT+MQGET pairs per second through the MQI, beside the same SQLite statements run
+// directly on the same database with the same durability settings, and the ratio of the two.
+//
+// Usage: kqm_mqi [pairs] [folder]   (default 20000 pairs, a temporary folder under /tmp)
+// Three workloads: non-persistent pairs outside syncpoint (synchronous=NORMAL), persistent pairs
+// outside syncpoint (synchronous=FULL for each put and each get), and non-persistent pairs under
+// syncpoint in batches of 100 (100 puts, commit, 100 gets, commit).
+#include <cmqc.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "kqm/store/data_root.h"
+#include "kqm/store/queue_managers.h"
+
+namespace {
+
+constexpr int kBatch = 100;
+
+// The machine is shared: each workload runs in `kRounds` rounds, MQI and direct alternating, and
+// the best round of each counts.
+constexpr int kRounds = 3;
+
+double Once(const std::function<void()>& body) {
+  auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Compare(const std::function<void()>& mqi, const std::function<void()>& direct, double* mqi_s,
+             double* direct_s) {
+  *mqi_s = *direct_s = 1e300;
+  for (int r = 0; r < kRounds; r++) {
+    *mqi_s = std::min(*mqi_s, Once(mqi));
+    *direct_s = std::min(*direct_s, Once(direct));
+  }
+}
+
+void Check(MQLONG cc, MQLONG rc, const char* what) {
+  if (cc != MQCC_OK) {
+    fprintf(stderr, "%s failed: cc %d rc %d\n", what, cc, rc);
+    exit(1);
+  }
+}
+
+struct Mqi {
+  MQHCONN hconn = MQHC_UNUSABLE_HCONN;
+  MQHOBJ out = MQHO_UNUSABLE_HOBJ, in = MQHO_UNUSABLE_HOBJ;
+
+  void Open(const char* qmgr) {
+    MQLONG cc, rc;
+    MQCHAR48 name = {};
+    strncpy(name, qmgr, sizeof name);
+    MQCONN(name, &hconn, &cc, &rc);
+    Check(cc, rc, "MQCONN");
+    MQOD od = {MQOD_DEFAULT};
+    strncpy(od.ObjectName, "BENCH.Q", sizeof od.ObjectName);
+    MQOPEN(hconn, &od, MQOO_OUTPUT, &out, &cc, &rc);
+    Check(cc, rc, "MQOPEN");
+    MQOPEN(hconn, &od, MQOO_INPUT_SHARED, &in, &cc, &rc);
+    Check(cc, rc, "MQOPEN");
+  }
+  void Put(const std::string& data, MQLONG persistence, MQLONG options) {
+    MQMD md = {MQMD_DEFAULT};
+    md.Persistence = persistence;
+    MQPMO pmo = {MQPMO_DEFAULT};
+    pmo.Options = options;
+    MQLONG cc, rc;
+    MQPUT(hconn, out, &md, &pmo, static_cast<MQLONG>(data.size()), const_cast<char*>(data.data()),
+          &cc, &rc);
+    Check(cc, rc, "MQPUT");
+  }
+  void Get(char* buffer, MQLONG size, MQLONG options) {
+    MQMD md = {MQMD_DEFAULT};
+    MQGMO gmo = {MQGMO_DEFAULT};
+    gmo.Options = options;
+    MQLONG cc, rc, length;
+    MQGET(hconn, in, &md, &gmo, size, buffer, &length, &cc, &rc);
+    Check(cc, rc, "MQGET");
+  }
+  void Commit() {
+    MQLONG cc, rc;
+    MQCMIT(hconn, &cc, &rc);
+    Check(cc, rc, "MQCMIT");
+  }
+};
+
+// The statements the store runs for the same work, without the MQI around them.
+struct Direct {
+  sqlite3* db = nullptr;
+  sqlite3_stmt *insert = nullptr, *find = nullptr, *remove = nullptr, *mark = nullptr,
+               *commit_puts = nullptr, *commit_gets = nullptr;
+  int64_t queue = 0;
+
+  void Exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+      fprintf(stderr, "%s: %s\n", sql, err);
+      exit(1);
+    }
+  }
+  sqlite3_stmt* Prepare(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+      fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+      exit(1);
+    }
+    return st;
+  }
+  void Open(const std::string& path) {
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_busy_timeout(db, 30000);
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=NORMAL");
+    sqlite3_stmt* st = Prepare("SELECT id FROM queues WHERE name = 'BENCH.Q'");
+    sqlite3_step(st);
+    queue = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    insert = Prepare(
+        "INSERT INTO messages(queue, priority, state, uow, persistent, msgid, correlid, groupid,"
+        " seqno, backout, md, data) VALUES(?1, 0, ?2, ?3, ?4, ?5, ?6, ?6, 1, 0, ?7, ?8)");
+    find = Prepare(
+        "SELECT seq, priority, persistent, backout, md, data FROM messages"
+        " WHERE queue = ?1 AND state = 0 ORDER BY priority DESC, seq LIMIT 1");
+    remove = Prepare("DELETE FROM messages WHERE seq = ?1");
+    mark = Prepare("UPDATE messages SET state = 2, uow = 1 WHERE seq = ?1");
+    commit_puts = Prepare("UPDATE messages SET state = 0, uow = NULL WHERE uow = 1");
+    commit_gets = Prepare("DELETE FROM messages WHERE uow = 1 AND state = 2");
+  }
+  static void Run(sqlite3_stmt* st) {
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  void Put(const std::string& data, bool persistent, bool syncpoint, int64_t n) {
+    static MQMD md = {MQMD_DEFAULT};
+    unsigned char id[24] = {'K', 'Q', 'M'};
+    memcpy(id + 16, &n, sizeof n);
+    Exec("BEGIN IMMEDIATE");
+    sqlite3_bind_int64(insert, 1, queue);
+    sqlite3_bind_int(insert, 2, syncpoint ? 1 : 0);
+    if (syncpoint) {
+      sqlite3_bind_int(insert, 3, 1);
+    } else {
+      sqlite3_bind_null(insert, 3);
+    }
+    sqlite3_bind_int(insert, 4, persistent);
+    sqlite3_bind_blob(insert, 5, id, 24, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 6, MQCI_NONE, 24, SQLITE_STATIC);
+    sqlite3_bind_blob(insert, 7, &md, sizeof md, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert, 8, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    Run(insert);
+    Exec("COMMIT");
+  }
+  void Get(char* buffer, bool syncpoint) {
+    Exec("BEGIN IMMEDIATE");
+    sqlite3_bind_int64(find, 1, queue);
+    if (sqlite3_step(find) != SQLITE_ROW) {
+      fprintf(stderr, "direct get found nothing\n");
+      exit(1);
+    }
+    int64_t seq = sqlite3_column_int64(find, 0);
+    memcpy(buffer, sqlite3_column_blob(find, 5), static_cast<size_t>(sqlite3_column_bytes(find, 5)));
+    sqlite3_reset(find);
+    sqlite3_stmt* st = syncpoint ? mark : remove;
+    sqlite3_bind_int64(st, 1, seq);
+    Run(st);
+    Exec("COMMIT");
+  }
+  void Commit(sqlite3_stmt* st) {
+    Exec("BEGIN IMMEDIATE");
+    Run(st);
+    Exec("COMMIT");
+  }
+};
+
+void Report(const char* what, int pairs, double mqi_s, double direct_s) {
+  double mqi = pairs / mqi_s, direct = pairs / direct_s;
+  printf("%-34s MQI %9.0f pairs/s   direct SQLite %9.0f pairs/s   ratio %5.1f%%\n", what, mqi,
+         direct, 100.0 * mqi / direct);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int pairs = argc > 1 ? atoi(argv[1]) : 20000;
+  if (pairs < kBatch) pairs = kBatch;
+  pairs -= pairs % kBatch;
+  std::string folder;
+  if (argc > 2) {
+    folder = argv[2];
+  } else {
+    char tmpl[] = "/tmp/kqm-bench-XXXXXX";
+    folder = mkdtemp(tmpl);
+  }
+  setenv("KQM_DATA", folder.c_str(), 1);
+  kqm::CreateOptions options;
+  kqm::Status s = kqm::CreateQueueManager("BENCH", options);
+  if (!s.ok()) {
+    fprintf(stderr, "create: %s\n", s.ToString().c_str());
+    return 1;
+  }
+  {
+    // BENCH.Q: a local queue deep enough for a batch.
+    std::string path = kqm::QueueManagerDbPath("BENCH");
+    sqlite3* db;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "INSERT INTO queues(name, type, descr, maxdepth, maxmsgl, defpsist, defprty,"
+                 " get_enabled, put_enabled, usage, deftype, target, rname, rqmname, xmitq)"
+                 " SELECT 'BENCH.Q', type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled,"
+                 " put_enabled, usage, deftype, target, rname, rqmname, xmitq FROM queues"
+                 " WHERE name = 'SYSTEM.DEFAULT.LOCAL.QUEUE'",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  printf("kqm_mqi: %d pairs of 256-byte messages per workload, data root %s\n", pairs,
+         folder.c_str());
+  std::string data(256, 'x');
+  char buffer[4096];
+  Mqi mqi;
+  mqi.Open("BENCH");
+  Direct direct;
+  direct.Open(kqm::QueueManagerDbPath("BENCH"));
+
+  double m = 0, d = 0;
+  Compare([&] {
+    for (int i = 0; i < pairs; i++) {
+      mqi.Put(data, MQPER_NOT_PERSISTENT, MQPMO_NO_SYNCPOINT);
+      mqi.Get(buffer, sizeof buffer, MQGMO_NO_SYNCPOINT);
+    }
+  }, [&] {
+    for (int i = 0; i < pairs; i++) {
+      direct.Put(data, false, false, i);
+      direct.Get(buffer, false);
+    }
+  }, &m, &d);
+  Report("non-persistent, no syncpoint", pairs, m, d);
+
+  int persistent_pairs = std::max(kBatch, pairs / 10);
+  direct.Exec("PRAGMA synchronous=FULL");
+  Compare([&] {
+    for (int i = 0; i < persistent_pairs; i++) {
+      mqi.Put(data, MQPER_PERSISTENT, MQPMO_NO_SYNCPOINT);
+      mqi.Get(buffer, sizeof buffer, MQGMO_NO_SYNCPOINT);
+    }
+  }, [&] {
+    for (int i = 0; i < persistent_pairs; i++) {
+      direct.Put(data, true, false, i);
+      direct.Get(buffer, false);
+    }
+  }, &m, &d);
+  direct.Exec("PRAGMA synchronous=NORMAL");
+  Report("persistent, no syncpoint (FULL)", persistent_pairs, m, d);
+
+  Compare([&] {
+    for (int b = 0; b < pairs / kBatch; b++) {
+      for (int i = 0; i < kBatch; i++) mqi.Put(data, MQPER_NOT_PERSISTENT, MQPMO_SYNCPOINT);
+      mqi.Commit();
+      for (int i = 0; i < kBatch; i++) mqi.Get(buffer, sizeof buffer, MQGMO_SYNCPOINT);
+      mqi.Commit();
+    }
+  }, [&] {
+    for (int b = 0; b < pairs / kBatch; b++) {
+      for (int i = 0; i < kBatch; i++) direct.Put(data, false, true, i);
+      direct.Commit(direct.commit_puts);
+      for (int i = 0; i < kBatch; i++) direct.Get(buffer, true);
+      direct.Commit(direct.commit_gets);
+    }
+  }, &m, &d);
+  Report("syncpoint, batches of 100", pairs, m, d);
+  if (argc <= 2) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  return 0;
+}

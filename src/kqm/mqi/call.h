@@ -1,0 +1,38 @@
+// The start of every MQI call that takes a connection handle: finds the connection (2018) and
+// holds its mutex for the rest of the call; finds object handles (2019).
+#ifndef KQM_MQI_CALL_H_
+#define KQM_MQI_CALL_H_
+
+#include <memory>
+#include <mutex>
+
+#include "kqm/mqi/connection.h"
+
+namespace kqm {
+
+class Call {
+ public:
+  /// MQRC_NONE, or 2018 when `hconn` is not a connection of this process.
+  MQLONG Begin(MQHCONN hconn) {
+    conn_ = FindConnection(hconn);
+    if (!conn_) return MQRC_HCONN_ERROR;
+    lock_ = std::unique_lock<std::mutex>(conn_->mu);
+    return MQRC_NONE;
+  }
+  /// The object handle `hobj` of this connection, or nullptr (2019).
+  ObjectHandle* Object(MQHOBJ hobj) {
+    auto it = conn_->objects.find(hobj);
+    return it == conn_->objects.end() ? nullptr : it->second.get();
+  }
+  Connection* conn() { return conn_.get(); }
+  Store* store() { return conn_->store.get(); }
+  Database* db() { return conn_->store->db(); }
+
+ private:
+  std::shared_ptr<Connection> conn_;
+  std::unique_lock<std::mutex> lock_;
+};
+
+}  // namespace kqm
+
+#endif  // KQM_MQI_CALL_H_

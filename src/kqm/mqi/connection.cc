@@ -1,0 +1,71 @@
+// The process-wide table of connection handles.
+#include "kqm/mqi/connection.h"
+
+#include <unistd.h>
+
+namespace kqm {
+namespace {
+
+struct Table {
+  std::mutex mu;
+  std::map<MQHCONN, std::shared_ptr<Connection>> connections;
+  MQHCONN next = 1;
+};
+
+// Never destroyed: handles may be used from static destructors and atexit handlers.
+Table& TheTable() {
+  static Table* table = new Table;
+  return *table;
+}
+
+// Connections inherited across fork() belong to the parent: their SQLite handles must not be
+// used or closed here, so they are dropped from the table without being destroyed.
+void ForgetInherited(Table& t) {
+  pid_t self = getpid();
+  for (auto it = t.connections.begin(); it != t.connections.end();) {
+    if (it->second->pid != self) {
+      new std::shared_ptr<Connection>(std::move(it->second));  // leaked on purpose
+      it = t.connections.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace
+
+MQHCONN AddConnection(std::shared_ptr<Connection> connection) {
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mu);
+  ForgetInherited(t);
+  MQHCONN h = t.next++;
+  if (t.next <= 0) t.next = 1;
+  t.connections[h] = std::move(connection);
+  return h;
+}
+
+std::shared_ptr<Connection> FindConnection(MQHCONN hconn) {
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mu);
+  auto it = t.connections.find(hconn);
+  if (it == t.connections.end() || it->second->pid != getpid()) return nullptr;
+  return it->second;
+}
+
+MQHCONN FindConnectionByQmgr(const std::string& name) {
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mu);
+  ForgetInherited(t);
+  for (const auto& [h, c] : t.connections) {
+    if (c->qmgr_name == name) return h;
+  }
+  return 0;
+}
+
+void RemoveConnection(MQHCONN hconn) {
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mu);
+  t.connections.erase(hconn);
+}
+
+}  // namespace kqm

@@ -1,0 +1,58 @@
+// The state behind MQI handles: a connection (one Store, its registered id and unit of work) and
+// its object handles (what was opened, with which options, and the browse cursor).
+//
+// Connections live in a process-wide table keyed by MQHCONN. A call looks its connection up, then
+// holds the connection's mutex for the whole call, so calls on one connection from several
+// threads run one at a time. A handle made before fork() is not valid in the child.
+#ifndef KQM_MQI_CONNECTION_H_
+#define KQM_MQI_CONNECTION_H_
+
+#include <cmqc.h>
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "kqm/store/put_path.h"
+#include "kqm/store/store.h"
+
+namespace kqm {
+
+struct ObjectHandle {
+  MQLONG options = 0;            // MQOO_* options it was opened with
+  bool is_qmgr = false;          // the queue-manager object (inquire only)
+  std::string name;              // the object name as opened (for a model: the created queue)
+  Resolution res;                // where it leads
+  int64_t open_id = 0;           // row of the opens table (0 for the queue manager)
+  bool owns_temp_queue = false;  // it created the temporary dynamic queue res.base
+  bool cursor_valid = false;     // browse cursor
+  int32_t cursor_priority = 0;
+  int64_t cursor_seq = 0;
+  bool has_saved_context = false;  // MQOO_SAVE_ALL_CONTEXT: context of the last message got
+  MQMD saved_context;
+};
+
+struct Connection {
+  std::mutex mu;
+  pid_t pid = 0;
+  std::string qmgr_name;
+  std::unique_ptr<Store> store;
+  int64_t id = 0;  // row of the connections table; also the unit-of-work id
+  std::map<MQHOBJ, std::unique_ptr<ObjectHandle>> objects;
+  MQHOBJ next_hobj = 1;
+};
+
+/// Adds a connection to the table and returns its new handle.
+MQHCONN AddConnection(std::shared_ptr<Connection> connection);
+/// The connection of `hconn` made by this process, or nullptr.
+std::shared_ptr<Connection> FindConnection(MQHCONN hconn);
+/// The handle of this process's connection to queue manager `name`, or 0 when there is none.
+MQHCONN FindConnectionByQmgr(const std::string& name);
+/// Removes `hconn` from the table.
+void RemoveConnection(MQHCONN hconn);
+
+}  // namespace kqm
+
+#endif  // KQM_MQI_CONNECTION_H_

@@ -1,0 +1,270 @@
+// MQGET.
+//
+// Each attempt is one short transaction: find the first matching available message in get order
+// (priority descending, FIFO within a priority), convert it if asked, then remove it (outside
+// syncpoint), mark it got by the unit of work (under syncpoint) or only move the browse cursor.
+// MQGMO_WAIT repeats the attempt whenever PRAGMA data_version shows that another connection
+// committed, checking about once a millisecond, until WaitInterval runs out. Tests:
+// mqi/mqget_test.cc, tests/kqm (cross-process waits).
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "kqm/mqi/call.h"
+#include "kqm/mqi/structs.h"
+#include "kqm/mqi/text_conversion.h"
+#include "kqm/store/database.h"
+#include "kqm/store/message_context.h"
+#include "kqm/store/messages.h"
+
+namespace kqm {
+namespace {
+
+constexpr MQLONG kBrowseOptions = MQGMO_BROWSE_FIRST | MQGMO_BROWSE_NEXT |
+                                  MQGMO_BROWSE_MSG_UNDER_CURSOR | MQGMO_MSG_UNDER_CURSOR;
+constexpr MQLONG kAllGmoOptions =
+    MQGMO_WAIT | MQGMO_SET_SIGNAL | MQGMO_FAIL_IF_QUIESCING | MQGMO_SYNCPOINT |
+    MQGMO_SYNCPOINT_IF_PERSISTENT | MQGMO_NO_SYNCPOINT | MQGMO_MARK_SKIP_BACKOUT | kBrowseOptions |
+    MQGMO_LOCK | MQGMO_UNLOCK | MQGMO_ACCEPT_TRUNCATED_MSG | MQGMO_CONVERT | MQGMO_LOGICAL_ORDER |
+    MQGMO_COMPLETE_MSG | MQGMO_ALL_MSGS_AVAILABLE | MQGMO_ALL_SEGMENTS_AVAILABLE;
+constexpr MQLONG kAllMatchOptions = MQMO_MATCH_MSG_ID | MQMO_MATCH_CORREL_ID | MQMO_MATCH_GROUP_ID |
+                                    MQMO_MATCH_MSG_SEQ_NUMBER | MQMO_MATCH_OFFSET |
+                                    MQMO_MATCH_MSG_TOKEN;
+
+MQLONG CheckGmo(const MQGMO& g, MQLONG version) {
+  MQLONG o = g.Options;
+  if (o & ~kAllGmoOptions) return MQRC_OPTIONS_ERROR;
+  if (o & MQGMO_SET_SIGNAL) return MQRC_OPTIONS_ERROR;
+  if ((o & MQGMO_SYNCPOINT) && (o & MQGMO_NO_SYNCPOINT)) return MQRC_OPTIONS_ERROR;
+  if ((o & MQGMO_SYNCPOINT_IF_PERSISTENT) && (o & (MQGMO_SYNCPOINT | MQGMO_NO_SYNCPOINT))) {
+    return MQRC_OPTIONS_ERROR;
+  }
+  if (__builtin_popcount(static_cast<unsigned>(o & kBrowseOptions)) > 1) return MQRC_OPTIONS_ERROR;
+  bool browse = o & (MQGMO_BROWSE_FIRST | MQGMO_BROWSE_NEXT | MQGMO_BROWSE_MSG_UNDER_CURSOR);
+  if (browse && (o & (MQGMO_SYNCPOINT | MQGMO_SYNCPOINT_IF_PERSISTENT))) return MQRC_OPTIONS_ERROR;
+  if ((o & MQGMO_WAIT) && g.WaitInterval < MQWI_UNLIMITED) return MQRC_WAIT_INTERVAL_ERROR;
+  if (version >= MQGMO_VERSION_2 && (g.MatchOptions & ~kAllMatchOptions)) {
+    return MQRC_MATCH_OPTIONS_ERROR;
+  }
+  return MQRC_NONE;
+}
+
+// What to select, from the getter's descriptor and options.
+MessageMatch BuildMatch(const MQMD& md, MQLONG md_version, const MQGMO& gmo, MQLONG gmo_version) {
+  MessageMatch m;
+  MQLONG match = gmo_version >= MQGMO_VERSION_2 ? gmo.MatchOptions
+                                                : (MQMO_MATCH_MSG_ID | MQMO_MATCH_CORREL_ID);
+  if ((match & MQMO_MATCH_MSG_ID) && !AllZero(md.MsgId, sizeof md.MsgId)) {
+    m.msg_id = true;
+    memcpy(m.msg_id_value, md.MsgId, sizeof md.MsgId);
+  }
+  if ((match & MQMO_MATCH_CORREL_ID) && !AllZero(md.CorrelId, sizeof md.CorrelId)) {
+    m.correl_id = true;
+    memcpy(m.correl_id_value, md.CorrelId, sizeof md.CorrelId);
+  }
+  if (gmo_version >= MQGMO_VERSION_2 && md_version >= MQMD_VERSION_2) {
+    if ((match & MQMO_MATCH_GROUP_ID) && !AllZero(md.GroupId, sizeof md.GroupId)) {
+      m.group_id = true;
+      memcpy(m.group_id_value, md.GroupId, sizeof md.GroupId);
+    }
+    if (match & MQMO_MATCH_MSG_SEQ_NUMBER) {
+      m.seq_number = true;
+      m.seq_number_value = md.MsgSeqNumber;
+    }
+  }
+  return m;
+}
+
+int64_t NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void SleepMs(int64_t ms) {
+  struct timespec ts = {static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
+  nanosleep(&ts, nullptr);
+}
+
+struct GetRequest {
+  ObjectHandle* handle;
+  MQMD given;            // the getter's descriptor (ids to match, CCSID and encoding wanted)
+  MQLONG md_version;
+  MQGMO gmo;
+  MQLONG gmo_version;
+  MQLONG buffer_length;
+  void* buffer;
+};
+
+struct GetResult {
+  MQMD md;
+  MQLONG data_length = 0;
+  MQLONG cc = MQCC_FAILED;
+};
+
+// Converts message text for MQGMO_CONVERT; returns the warning reason (0 when none).
+MQLONG ConvertForGetter(const GetRequest& req, MQLONG qmgr_ccsid, StoredMessage* msg) {
+  MQLONG wanted = req.given.CodedCharSetId > 0 ? req.given.CodedCharSetId : qmgr_ccsid;
+  MQLONG have = msg->md.CodedCharSetId > 0 ? msg->md.CodedCharSetId : qmgr_ccsid;
+  if (have == wanted) return MQRC_NONE;
+  if (memcmp(msg->md.Format, MQFMT_STRING, MQ_FORMAT_LENGTH) != 0) return MQRC_FORMAT_ERROR;
+  std::string converted;
+  if (!ConvertText(msg->data, have, wanted, &converted)) return MQRC_NOT_CONVERTED;
+  msg->data = std::move(converted);
+  msg->md.CodedCharSetId = wanted;
+  msg->md.Encoding = req.given.Encoding;
+  return MQRC_NONE;
+}
+
+// One attempt. Returns the reason; 2033 when no message matched.
+MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out) {
+  ObjectHandle* h = req.handle;
+  MQLONG o = req.gmo.Options;
+  bool browse = o & (MQGMO_BROWSE_FIRST | MQGMO_BROWSE_NEXT | MQGMO_BROWSE_MSG_UNDER_CURSOR);
+  MessageMatch match = BuildMatch(req.given, req.md_version, req.gmo, req.gmo_version);
+  if (o & (MQGMO_BROWSE_MSG_UNDER_CURSOR | MQGMO_MSG_UNDER_CURSOR)) {
+    if (!h->cursor_valid) return MQRC_NO_MSG_UNDER_CURSOR;
+    match = MessageMatch();
+    match.exact_seq = h->cursor_seq;
+  } else if ((o & MQGMO_BROWSE_NEXT) && h->cursor_valid) {
+    match.after = true;
+    match.after_priority = h->cursor_priority;
+    match.after_seq = h->cursor_seq;
+  }
+  Database* db = call->db();
+  bool durable = false;
+  Status s;
+  for (int attempt = 0; attempt < 2; attempt++) {
+    if (!(s = db->SetSynchronousFull(durable)).ok()) return s.reason();
+    Transaction txn(db);
+    if (!(s = txn.Begin(!browse)).ok()) return s.reason();
+    if (!(s = RefreshResolution(db, &h->res)).ok()) return s.reason();
+    if (!h->res.base.def.get_enabled || (h->res.has_alias && !h->res.object.def.get_enabled)) {
+      return MQRC_GET_INHIBITED;
+    }
+    StoredMessage msg;
+    if (!FindMessage(db, h->res.base.id, match, &msg, &s)) {
+      if (!s.ok()) return s.reason();
+      if (match.exact_seq) return MQRC_NO_MSG_UNDER_CURSOR;
+      return MQRC_NO_MSG_AVAILABLE;
+    }
+    bool syncpoint = (o & MQGMO_SYNCPOINT) || ((o & MQGMO_SYNCPOINT_IF_PERSISTENT) && msg.persistent);
+    if (!browse && !syncpoint && msg.persistent && !durable) {
+      durable = true;  // remove a persistent message durably: take it again with FULL sync
+      continue;
+    }
+    MQLONG warning = MQRC_NONE;
+    if (o & MQGMO_CONVERT) {
+      QmgrAttrs qmgr;
+      if (!(s = call->store()->GetQmgr(&qmgr)).ok()) return s.reason();
+      warning = ConvertForGetter(req, qmgr.ccsid, &msg);
+    }
+    MQLONG length = static_cast<MQLONG>(msg.data.size());
+    bool truncated = length > req.buffer_length;
+    bool take = !truncated || (o & MQGMO_ACCEPT_TRUNCATED_MSG);
+    if (!browse && take) {
+      s = syncpoint ? MarkGot(db, msg.seq, call->conn()->id) : DeleteMessage(db, msg.seq);
+      if (!s.ok()) return s.reason();
+    }
+    if (!(s = txn.Commit()).ok()) return s.reason();
+    if (browse && take) {
+      h->cursor_valid = true;
+      h->cursor_priority = msg.priority;
+      h->cursor_seq = msg.seq;
+    }
+    if (!browse && take && (h->options & MQOO_SAVE_ALL_CONTEXT)) {
+      h->has_saved_context = true;
+      h->saved_context = msg.md;
+    }
+    size_t copy = std::min(msg.data.size(), static_cast<size_t>(req.buffer_length));
+    if (copy) memcpy(req.buffer, msg.data.data(), copy);
+    out->md = msg.md;
+    out->data_length = length;
+    if (truncated) {
+      warning = take ? MQRC_TRUNCATED_MSG_ACCEPTED : MQRC_TRUNCATED_MSG_FAILED;
+    }
+    out->cc = warning ? MQCC_WARNING : MQCC_OK;
+    return warning;
+  }
+  return MQRC_UNEXPECTED_ERROR;
+}
+
+MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
+  bool wait = req.gmo.Options & MQGMO_WAIT;
+  int64_t deadline = NowMs() + (req.gmo.WaitInterval < 0 ? 0 : req.gmo.WaitInterval);
+  bool unlimited = req.gmo.WaitInterval == MQWI_UNLIMITED;
+  Database* db = call->db();
+  for (;;) {
+    int64_t version = db->DataVersion();
+    MQLONG reason = Attempt(call, req, out);
+    if (reason != MQRC_NO_MSG_AVAILABLE || !wait) return reason;
+    for (;;) {
+      int64_t left = deadline - NowMs();
+      if (!unlimited && left <= 0) return MQRC_NO_MSG_AVAILABLE;
+      SleepMs(unlimited ? 1 : std::min<int64_t>(1, left));
+      if (db->DataVersion() != version) break;
+    }
+  }
+}
+
+void FillGmoOutputs(const ObjectHandle& h, const MQMD& md, MQGMO* gmo) {
+  SetField(gmo->ResolvedQName, h.res.base.def.name);
+  gmo->GroupStatus = (md.MsgFlags & MQMF_LAST_MSG_IN_GROUP) ? MQGS_LAST_MSG_IN_GROUP
+                     : (md.MsgFlags & MQMF_MSG_IN_GROUP)    ? MQGS_MSG_IN_GROUP
+                                                            : MQGS_NOT_IN_GROUP;
+  gmo->SegmentStatus = (md.MsgFlags & MQMF_LAST_SEGMENT) ? MQSS_LAST_SEGMENT
+                       : (md.MsgFlags & MQMF_SEGMENT)    ? MQSS_SEGMENT
+                                                         : MQSS_NOT_A_SEGMENT;
+  gmo->Segmentation = (md.MsgFlags & MQMF_SEGMENTATION_ALLOWED) ? MQSEG_ALLOWED : MQSEG_INHIBITED;
+}
+
+}  // namespace
+}  // namespace kqm
+
+using namespace kqm;
+
+extern "C" void MQGET(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pGetMsgOpts,
+                      MQLONG BufferLength, PMQVOID pBuffer, PMQLONG pDataLength, PMQLONG pCompCode,
+                      PMQLONG pReason) {
+  Guarded(pCompCode, pReason, [&] {
+    Call call;
+    MQLONG reason = call.Begin(Hconn);
+    if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
+    GetRequest req;
+    req.handle = call.Object(Hobj);
+    if (!req.handle) return SetReason(pCompCode, pReason, MQRC_HOBJ_ERROR);
+    if ((reason = ReadMd(pMsgDesc, &req.given, &req.md_version)) != MQRC_NONE ||
+        (reason = ReadGmo(pGetMsgOpts, &req.gmo, &req.gmo_version)) != MQRC_NONE) {
+      return SetReason(pCompCode, pReason, reason);
+    }
+    if (BufferLength < 0) return SetReason(pCompCode, pReason, MQRC_BUFFER_LENGTH_ERROR);
+    if (BufferLength > 0 && !pBuffer) return SetReason(pCompCode, pReason, KQM_MQRC_BUFFER_ERROR);
+    if (!pDataLength) return SetReason(pCompCode, pReason, MQRC_DATA_LENGTH_ERROR);
+    if ((reason = CheckGmo(req.gmo, req.gmo_version)) != MQRC_NONE) {
+      return SetReason(pCompCode, pReason, reason);
+    }
+    MQLONG o = req.gmo.Options;
+    ObjectHandle* h = req.handle;
+    if (h->is_qmgr) return SetReason(pCompCode, pReason, MQRC_NOT_OPEN_FOR_INPUT);
+    bool browse = o & (MQGMO_BROWSE_FIRST | MQGMO_BROWSE_NEXT | MQGMO_BROWSE_MSG_UNDER_CURSOR);
+    if (browse && !(h->options & MQOO_BROWSE)) {
+      return SetReason(pCompCode, pReason, MQRC_NOT_OPEN_FOR_BROWSE);
+    }
+    if (!browse && !(h->options & (MQOO_INPUT_AS_Q_DEF | MQOO_INPUT_SHARED | MQOO_INPUT_EXCLUSIVE))) {
+      return SetReason(pCompCode, pReason, MQRC_NOT_OPEN_FOR_INPUT);
+    }
+    req.buffer_length = BufferLength;
+    req.buffer = pBuffer;
+    GetResult result;
+    reason = Get(&call, req, &result);
+    if (result.cc != MQCC_FAILED || reason == MQRC_TRUNCATED_MSG_FAILED) {
+      MQMD out = result.md;
+      WriteMd(pMsgDesc, out, req.md_version);
+      FillGmoOutputs(*h, out, &req.gmo);
+      WriteGmoOutputs(pGetMsgOpts, req.gmo, req.gmo_version);
+      *pDataLength = result.data_length;
+    }
+    SetCodes(pCompCode, pReason, result.cc, reason);
+  });
+}

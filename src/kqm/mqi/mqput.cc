@@ -1,0 +1,240 @@
+// MQPUT and MQPUT1.
+//
+// The descriptor is completed and stored by PutResolved (kqm/store/put_path.h) in one short write
+// transaction, with synchronous=FULL when a persistent message is put outside syncpoint. A request
+// put outside syncpoint to SYSTEM.ADMIN.COMMAND.QUEUE while CMDSERV is ENABLED goes to the command
+// server within the call (kqm/cmdserver/command_server.h). Tests: mqi/mqput_test.cc.
+#include <cstring>
+
+#include "kqm/cmdserver/command_server.h"
+#include "kqm/mqi/open_close.h"
+#include "kqm/mqi/structs.h"
+#include "kqm/store/database.h"
+#include "kqm/store/message_context.h"
+#include "kqm/store/messages.h"
+
+namespace kqm {
+namespace {
+
+constexpr MQLONG kPmoContextOptions = MQPMO_NO_CONTEXT | MQPMO_DEFAULT_CONTEXT |
+                                      MQPMO_PASS_IDENTITY_CONTEXT | MQPMO_PASS_ALL_CONTEXT |
+                                      MQPMO_SET_IDENTITY_CONTEXT | MQPMO_SET_ALL_CONTEXT;
+constexpr MQLONG kAllPmoOptions = MQPMO_SYNCPOINT | MQPMO_NO_SYNCPOINT | MQPMO_NEW_MSG_ID |
+                                  MQPMO_NEW_CORREL_ID | MQPMO_LOGICAL_ORDER | kPmoContextOptions |
+                                  MQPMO_ALTERNATE_USER_AUTHORITY | MQPMO_FAIL_IF_QUIESCING;
+
+MQLONG CheckPmoOptions(MQLONG options) {
+  if (options & ~kAllPmoOptions) return MQRC_OPTIONS_ERROR;
+  if ((options & MQPMO_SYNCPOINT) && (options & MQPMO_NO_SYNCPOINT)) return MQRC_OPTIONS_ERROR;
+  if (__builtin_popcount(static_cast<unsigned>(options & kPmoContextOptions)) > 1) {
+    return MQRC_OPTIONS_ERROR;
+  }
+  return MQRC_NONE;
+}
+
+// The open options a put's context options need.
+MQLONG CheckContextAuthority(MQLONG pmo_options, MQLONG open_options) {
+  if ((pmo_options & MQPMO_SET_ALL_CONTEXT) && !(open_options & MQOO_SET_ALL_CONTEXT)) {
+    return MQRC_OPTIONS_ERROR;
+  }
+  if ((pmo_options & MQPMO_SET_IDENTITY_CONTEXT) &&
+      !(open_options & (MQOO_SET_IDENTITY_CONTEXT | MQOO_SET_ALL_CONTEXT))) {
+    return MQRC_OPTIONS_ERROR;
+  }
+  if ((pmo_options & MQPMO_PASS_ALL_CONTEXT) &&
+      !(open_options & (MQOO_PASS_ALL_CONTEXT | MQOO_SET_ALL_CONTEXT))) {
+    return MQRC_OPTIONS_ERROR;
+  }
+  if ((pmo_options & MQPMO_PASS_IDENTITY_CONTEXT) &&
+      !(open_options & (MQOO_PASS_IDENTITY_CONTEXT | MQOO_PASS_ALL_CONTEXT |
+                        MQOO_SET_IDENTITY_CONTEXT | MQOO_SET_ALL_CONTEXT))) {
+    return MQRC_OPTIONS_ERROR;
+  }
+  return MQRC_NONE;
+}
+
+// Copies the context saved on handle `from` into `md` for a put that passes context, and returns
+// the put options that keep it (set-identity or set-all).
+MQLONG PassContext(Call* call, MQHOBJ from, MQLONG pmo_options, MQMD* md, MQLONG* store_options) {
+  ObjectHandle* ctx = call->Object(from);
+  if (!ctx || !(ctx->options & MQOO_SAVE_ALL_CONTEXT)) return MQRC_CONTEXT_HANDLE_ERROR;
+  MQMD saved = ctx->has_saved_context ? ctx->saved_context : MQMD{MQMD_DEFAULT};
+  if (!ctx->has_saved_context) ClearContext(&saved);
+  memcpy(md->UserIdentifier, saved.UserIdentifier, sizeof md->UserIdentifier);
+  memcpy(md->AccountingToken, saved.AccountingToken, sizeof md->AccountingToken);
+  memcpy(md->ApplIdentityData, saved.ApplIdentityData, sizeof md->ApplIdentityData);
+  MQLONG rest = pmo_options & ~kPmoContextOptions;
+  if (pmo_options & MQPMO_PASS_ALL_CONTEXT) {
+    md->PutApplType = saved.PutApplType;
+    memcpy(md->PutApplName, saved.PutApplName, sizeof md->PutApplName);
+    memcpy(md->PutDate, saved.PutDate, sizeof md->PutDate);
+    memcpy(md->PutTime, saved.PutTime, sizeof md->PutTime);
+    memcpy(md->ApplOriginData, saved.ApplOriginData, sizeof md->ApplOriginData);
+    *store_options = rest | MQPMO_SET_ALL_CONTEXT;
+  } else {
+    *store_options = rest | MQPMO_SET_IDENTITY_CONTEXT;
+  }
+  return MQRC_NONE;
+}
+
+// Stores a request that the command server left queued.
+Status KeepRequest(Database* db, const Resolution& res, int32_t priority, bool persistent,
+                   const MQMD& md, std::string_view data) {
+  Transaction txn(db);
+  Status s = db->SetSynchronousFull(persistent);
+  if (s.ok()) s = txn.Begin(true);
+  if (s.ok()) s = InsertMessage(db, res.base.id, priority, persistent, md, data, 0);
+  if (s.ok()) s = txn.Commit();
+  Status sync = db->SetSynchronousFull(false);
+  return s.ok() ? sync : s;
+}
+
+}  // namespace
+
+// Puts one message on an open handle. Returns the completion code through `*cc`.
+MQLONG PutOnHandle(Call* call, MQHOBJ hobj, MQMD* md, MQLONG md_version, MQPMO* pmo,
+                   std::string_view data, MQLONG* cc) {
+  *cc = MQCC_FAILED;
+  ObjectHandle* h = call->Object(hobj);
+  if (!h) return MQRC_HOBJ_ERROR;
+  MQLONG reason = CheckPmoOptions(pmo->Options);
+  if (reason != MQRC_NONE) return reason;
+  if (h->is_qmgr || !(h->options & MQOO_OUTPUT)) return MQRC_NOT_OPEN_FOR_OUTPUT;
+  if ((reason = CheckContextAuthority(pmo->Options, h->options)) != MQRC_NONE) return reason;
+  MQLONG store_options = pmo->Options;
+  if (pmo->Options & (MQPMO_PASS_ALL_CONTEXT | MQPMO_PASS_IDENTITY_CONTEXT)) {
+    reason = PassContext(call, pmo->Context, pmo->Options, md, &store_options);
+    if (reason != MQRC_NONE) return reason;
+  }
+  bool syncpoint = (pmo->Options & MQPMO_SYNCPOINT) != 0;
+  PutOptions options;
+  options.pmo_options = store_options;
+  options.uow = syncpoint ? call->conn()->id : 0;
+  Database* db = call->db();
+  bool durable = !syncpoint && (md->Persistence == MQPER_PERSISTENT ||
+                                (md->Persistence == MQPER_PERSISTENCE_AS_Q_DEF &&
+                                 h->res.object.def.defpsist == MQPER_PERSISTENT));
+  const MQMD given = *md;
+  PutOutcome outcome;
+  QmgrAttrs qmgr;
+  bool to_command_server = false;
+  Status s;
+  for (int attempt = 0; attempt < 2; attempt++) {
+    *md = given;
+    if (!(s = db->SetSynchronousFull(durable)).ok()) return s.reason();
+    Transaction txn(db);
+    if (!(s = txn.Begin(true)).ok()) return s.reason();
+    if (!(s = call->store()->GetQmgr(&qmgr)).ok()) return s.reason();
+    if (!(s = RefreshResolution(db, &h->res)).ok()) return s.reason();
+    to_command_server = !syncpoint && !h->res.remote && qmgr.cmdserv &&
+                        h->res.base.def.name == kCommandQueueName;
+    options.insert = !to_command_server;
+    s = PutResolved(db, qmgr, h->res, md, md_version, data, options, &outcome);
+    if (!s.ok()) return s.reason();
+    if (outcome.persistent && !syncpoint && !durable && !to_command_server) {
+      durable = true;  // learnt from the queue's definition: put again, durably
+      continue;
+    }
+    if (!(s = txn.Commit()).ok()) return s.reason();
+    break;
+  }
+  if (!(s = db->SetSynchronousFull(false)).ok()) return s.reason();
+  if (to_command_server && !ServeCommandRequest(call->store(), *md, data)) {
+    s = KeepRequest(db, h->res, outcome.priority, outcome.persistent, *md, data);
+    if (!s.ok()) return s.reason();
+  }
+  SetField(pmo->ResolvedQName, h->res.remote ? h->res.remote_q : h->res.base.def.name);
+  SetField(pmo->ResolvedQMgrName, h->res.remote ? h->res.remote_qmgr : qmgr.name);
+  *cc = outcome.warning ? MQCC_WARNING : MQCC_OK;
+  return outcome.warning;
+}
+
+namespace {
+
+// Checks the arguments shared by MQPUT and MQPUT1 and reads the descriptors.
+MQLONG ReadPutArguments(PMQVOID pMsgDesc, PMQVOID pPutMsgOpts, MQLONG BufferLength,
+                        PMQVOID pBuffer, MQMD* md, MQLONG* md_version, MQPMO* pmo,
+                        MQLONG* pmo_version) {
+  MQLONG reason = ReadMd(pMsgDesc, md, md_version);
+  if (reason != MQRC_NONE) return reason;
+  if ((reason = ReadPmo(pPutMsgOpts, pmo, pmo_version)) != MQRC_NONE) return reason;
+  if (BufferLength < 0) return MQRC_BUFFER_LENGTH_ERROR;
+  if (BufferLength > 0 && !pBuffer) return KQM_MQRC_BUFFER_ERROR;
+  return MQRC_NONE;
+}
+
+}  // namespace
+}  // namespace kqm
+
+using namespace kqm;
+
+extern "C" void MQPUT(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pPutMsgOpts,
+                      MQLONG BufferLength, PMQVOID pBuffer, PMQLONG pCompCode, PMQLONG pReason) {
+  Guarded(pCompCode, pReason, [&] {
+    Call call;
+    MQLONG reason = call.Begin(Hconn);
+    if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
+    if (!call.Object(Hobj)) return SetReason(pCompCode, pReason, MQRC_HOBJ_ERROR);
+    MQMD md;
+    MQPMO pmo;
+    MQLONG md_version = 0, pmo_version = 0;
+    reason = ReadPutArguments(pMsgDesc, pPutMsgOpts, BufferLength, pBuffer, &md, &md_version, &pmo,
+                              &pmo_version);
+    if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
+    std::string_view data(static_cast<const char*>(pBuffer), static_cast<size_t>(BufferLength));
+    MQLONG cc = MQCC_FAILED;
+    reason = PutOnHandle(&call, Hobj, &md, md_version, &pmo, data, &cc);
+    if (cc != MQCC_FAILED) {
+      WriteMd(pMsgDesc, md, md_version);
+      WritePmoOutputs(pPutMsgOpts, pmo);
+    }
+    SetCodes(pCompCode, pReason, cc, reason);
+  });
+}
+
+extern "C" void MQPUT1(MQHCONN Hconn, PMQVOID pObjDesc, PMQVOID pMsgDesc, PMQVOID pPutMsgOpts,
+                       MQLONG BufferLength, PMQVOID pBuffer, PMQLONG pCompCode, PMQLONG pReason) {
+  Guarded(pCompCode, pReason, [&] {
+    Call call;
+    MQLONG reason = call.Begin(Hconn);
+    if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
+    MQOD od;
+    MQLONG od_version = 0;
+    if ((reason = ReadOd(pObjDesc, &od, &od_version)) != MQRC_NONE) {
+      return SetReason(pCompCode, pReason, reason);
+    }
+    MQMD md;
+    MQPMO pmo;
+    MQLONG md_version = 0, pmo_version = 0;
+    reason = ReadPutArguments(pMsgDesc, pPutMsgOpts, BufferLength, pBuffer, &md, &md_version, &pmo,
+                              &pmo_version);
+    if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
+    if ((reason = CheckPmoOptions(pmo.Options)) != MQRC_NONE) {
+      return SetReason(pCompCode, pReason, reason);
+    }
+    MQLONG open_options = MQOO_OUTPUT;
+    if (pmo.Options & MQPMO_SET_ALL_CONTEXT) open_options |= MQOO_SET_ALL_CONTEXT;
+    if (pmo.Options & MQPMO_SET_IDENTITY_CONTEXT) open_options |= MQOO_SET_IDENTITY_CONTEXT;
+    if (pmo.Options & MQPMO_PASS_ALL_CONTEXT) open_options |= MQOO_PASS_ALL_CONTEXT;
+    if (pmo.Options & MQPMO_PASS_IDENTITY_CONTEXT) open_options |= MQOO_PASS_IDENTITY_CONTEXT;
+    if (pmo.Options & MQPMO_FAIL_IF_QUIESCING) open_options |= MQOO_FAIL_IF_QUIESCING;
+    MQHOBJ hobj = MQHO_UNUSABLE_HOBJ;
+    if ((reason = OpenObject(&call, &od, open_options, &hobj)) != MQRC_NONE) {
+      return SetReason(pCompCode, pReason, reason);
+    }
+    std::string_view data(static_cast<const char*>(pBuffer), static_cast<size_t>(BufferLength));
+    MQLONG cc = MQCC_FAILED;
+    reason = PutOnHandle(&call, hobj, &md, md_version, &pmo, data, &cc);
+    MQLONG close_reason = CloseObject(&call, hobj, MQCO_NONE);
+    if (cc != MQCC_FAILED) {
+      WriteOdOutputs(pObjDesc, od, od_version);
+      WriteMd(pMsgDesc, md, md_version);
+      WritePmoOutputs(pPutMsgOpts, pmo);
+      if (close_reason != MQRC_NONE && reason == MQRC_NONE) {
+        cc = MQCC_WARNING;
+        reason = close_reason;
+      }
+    }
+    SetCodes(pCompCode, pReason, cc, reason);
+  });
+}
