@@ -2,6 +2,8 @@
 // Defaults section's block of the same type, or null.
 #include "harness/prep/command_defaults.h"
 
+#include <string_view>
+
 #include "harness/commands/commands.h"
 #include "harness/core/defaults_info_blk.h"
 #include "harness/prep/setting_fill.h"
@@ -16,164 +18,151 @@ constexpr const char* kDefConn = "DefConn";
 constexpr const char* kDirRef = "%Dir%";
 constexpr const char* kNoMaxWait = "-1";
 
-// The setting of the default block `d`, or null when there is no default block.
-#define FROM(d, field) ((d) != nullptr ? &(d)->field : nullptr)
+// Fills the settings of one command `c` from the Defaults block `d` (may be null), then from a
+// built-in default; without a built-in the setting is only ensured.
+template <class Blk>
+struct Filler {
+  Blk& c;
+  const Blk* d;
+
+  void operator()(OptText Blk::*field, std::string_view builtin = {}) const {
+    FillSetting(c.*field, d != nullptr ? &(d->*field) : nullptr);
+    FillSetting(c.*field, builtin);
+  }
+  /// Settings that stay missing unless the Defaults block has the field.
+  void WhenDefaultHasIt(OptText Blk::*field) const {
+    FillMissingSetting(c.*field, d != nullptr ? &(d->*field) : nullptr);
+  }
+};
 
 void GetFile(GetFileBlk& c, const GetFileBlk* d) {
-  FillSetting(c.mqmd, FROM(d, mqmd));
-  FillSetting(c.rfh2, FROM(d, rfh2));
-  FillSetting(c.buffer, FROM(d, buffer));
-  FillSetting(c.file, FROM(d, file));
-  FillSetting(c.mqmd_file, FROM(d, mqmd_file));
-  FillSetting(c.rfh2_file, FROM(d, rfh2_file));
-  FillSetting(c.dir, FROM(d, dir));
-  FillSetting(c.cmd_max_wait, FROM(d, cmd_max_wait));
-  FillSetting(c.mqmd, kTestMqmd);
-  FillSetting(c.rfh2, kTestRfh2);
-  FillSetting(c.buffer, kTestBuff);
-  FillSetting(c.file, "FileIn.txt");
-  FillSetting(c.dir, kDirRef);
-  FillSetting(c.cmd_max_wait, kNoMaxWait);
-  EnsureSetting(c.mqmd_file);
-  EnsureSetting(c.rfh2_file);
+  using B = GetFileBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::mqmd, kTestMqmd);
+  fill(&B::rfh2, kTestRfh2);
+  fill(&B::buffer, kTestBuff);
+  fill(&B::file, "FileIn.txt");
+  fill(&B::mqmd_file);
+  fill(&B::rfh2_file);
+  fill(&B::dir, kDirRef);
+  fill(&B::cmd_max_wait, kNoMaxWait);
 }
 
 void PutFile(PutFileBlk& c, const PutFileBlk* d) {
-  FillSetting(c.mqmd, FROM(d, mqmd));
-  FillSetting(c.rfh2, FROM(d, rfh2));
-  FillSetting(c.buffer, FROM(d, buffer));
-  FillSetting(c.file, FROM(d, file));
-  FillSetting(c.mqmd_file, FROM(d, mqmd_file));
-  FillSetting(c.rfh2_file, FROM(d, rfh2_file));
-  FillSetting(c.dir, FROM(d, dir));
+  using B = PutFileBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::mqmd, kTestMqmd);
+  fill(&B::rfh2, kTestRfh2);
+  fill(&B::buffer, kTestBuff);
+  fill(&B::mqmd_file);
+  fill(&B::rfh2_file);
+  fill(&B::dir, kDirRef);
+  fill.WhenDefaultHasIt(&B::data_var);
   if (d != nullptr && d->append) c.append = true;
-  FillMissingSetting(c.data_var, FROM(d, data_var));
-  FillSetting(c.mqmd, kTestMqmd);
-  FillSetting(c.rfh2, kTestRfh2);
-  FillSetting(c.buffer, kTestBuff);
-  FillSetting(c.dir, kDirRef);
-  EnsureSetting(c.mqmd_file);
-  EnsureSetting(c.rfh2_file);
   // Only a PutFile that writes no MQMD or RFH2 file writes the data file by default.
-  if (c.mqmd_file->empty() && c.rfh2_file->empty()) {
-    FillSetting(c.file, "FileOut.txt");
-  } else {
-    EnsureSetting(c.file);
-  }
+  fill(&B::file, c.mqmd_file->empty() && c.rfh2_file->empty() ? "FileOut.txt" : "");
 }
 
 void InlineData(InlineDataBlk& c, const InlineDataBlk* d) {
-  FillSetting(c.buffer, FROM(d, buffer));
-  FillSetting(c.data, FROM(d, data));
-  FillSetting(c.buffer, kTestBuff);
-  EnsureSetting(c.data);
+  using B = InlineDataBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::buffer, kTestBuff);
+  fill(&B::data);
 }
 
 void Overlay(OverlayBlk& c, const OverlayBlk* d) {
-  FillSetting(c.pos, FROM(d, pos));
-  FillSetting(c.len, FROM(d, len));
-  FillSetting(c.buffer, FROM(d, buffer));
-  FillSetting(c.data, FROM(d, data));
-  FillSetting(c.pos, "1");
-  FillSetting(c.len, "0");
-  FillSetting(c.buffer, kTestBuff);
-  EnsureSetting(c.data);
+  using B = OverlayBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::pos, "1");
+  fill(&B::len, "0");
+  fill(&B::buffer, kTestBuff);
+  fill(&B::data);
 }
 
 void Extract(ExtractBlk& c, const ExtractBlk* d) {
-  FillSetting(c.name, FROM(d, name));
-  FillSetting(c.pos, FROM(d, pos));
-  FillSetting(c.len, FROM(d, len));
-  FillSetting(c.buffer, FROM(d, buffer));
-  FillSetting(c.pos, "1");
-  FillSetting(c.len, "0");
-  FillSetting(c.buffer, kTestBuff);
+  using B = ExtractBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::name);
+  fill(&B::pos, "1");
+  fill(&B::len, "0");
+  fill(&B::buffer, kTestBuff);
 }
 
 void Substring(SubstringBlk& c, const SubstringBlk* d) {
-  FillSetting(c.name, FROM(d, name));
-  FillSetting(c.from, FROM(d, from));
-  FillSetting(c.pos, FROM(d, pos));
-  FillSetting(c.len, FROM(d, len));
-  FillSetting(c.pos, "1");
-  FillSetting(c.len, "0");
+  using B = SubstringBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::name);
+  fill(&B::from);
+  fill(&B::pos, "1");
+  fill(&B::len, "0");
 }
 
 void GetMsg(GetMsgBlk& c, const GetMsgBlk* d) {
-  FillSetting(c.mqmd, FROM(d, mqmd));
-  FillSetting(c.rfh2, FROM(d, rfh2));
-  FillSetting(c.connection, FROM(d, connection));
-  FillSetting(c.buffer, FROM(d, buffer));
-  FillSetting(c.q, FROM(d, q));
-  FillSetting(c.cmd_max_wait, FROM(d, cmd_max_wait));
-  FillSetting(c.gmo_options, FROM(d, gmo_options));
-  FillSetting(c.gmo_match_options, FROM(d, gmo_match_options));
-  FillSetting(c.gmo_wait, FROM(d, gmo_wait));
-  FillMissingSetting(c.msg_id, FROM(d, msg_id));
-  FillMissingSetting(c.correl_id, FROM(d, correl_id));
-  FillMissingSetting(c.group_id, FROM(d, group_id));
-  FillMissingSetting(c.msg_seq_number, FROM(d, msg_seq_number));
+  using B = GetMsgBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::mqmd, kTestMqmd);
+  fill(&B::rfh2, kTestRfh2);
+  fill(&B::connection, kDefConn);
+  fill(&B::buffer, kTestBuff);
+  fill(&B::q, "KORVANE.OUT");
+  fill(&B::cmd_max_wait, kNoMaxWait);
+  fill(&B::gmo_options);
+  fill(&B::gmo_match_options);
+  fill.WhenDefaultHasIt(&B::msg_id);
+  fill.WhenDefaultHasIt(&B::correl_id);
+  fill.WhenDefaultHasIt(&B::group_id);
+  fill.WhenDefaultHasIt(&B::msg_seq_number);
   // A GmoWait from the Defaults section counts as given; the built-in "0" does not.
+  fill(&B::gmo_wait);
   if (HasText(c.gmo_wait)) c.gmo_wait_given = true;
-  FillSetting(c.mqmd, kTestMqmd);
-  FillSetting(c.rfh2, kTestRfh2);
-  FillSetting(c.connection, kDefConn);
-  FillSetting(c.buffer, kTestBuff);
-  FillSetting(c.q, "KORVANE.OUT");
-  FillSetting(c.cmd_max_wait, kNoMaxWait);
   FillSetting(c.gmo_wait, "0");
 }
 
 void PutMsg(PutMsgBlk& c, const PutMsgBlk* d) {
-  FillSetting(c.mqmd, FROM(d, mqmd));
-  FillSetting(c.rfh2, FROM(d, rfh2));
-  FillSetting(c.connection, FROM(d, connection));
-  FillSetting(c.buffer, FROM(d, buffer));
-  FillSetting(c.q, FROM(d, q));
-  FillSetting(c.qmgr, FROM(d, qmgr));
-  FillSetting(c.pmo_options, FROM(d, pmo_options));
-  FillMissingSetting(c.data_var, FROM(d, data_var));
-  FillMissingSetting(c.msg_id, FROM(d, msg_id));
-  FillMissingSetting(c.correl_id, FROM(d, correl_id));
-  FillMissingSetting(c.group_id, FROM(d, group_id));
-  FillMissingSetting(c.msg_seq_number, FROM(d, msg_seq_number));
-  FillMissingSetting(c.format, FROM(d, format));
+  using B = PutMsgBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::mqmd, kTestMqmd);
+  fill(&B::connection, kDefConn);
+  fill(&B::buffer, kTestBuff);
+  fill(&B::q, "KORVANE.IN");
+  fill(&B::qmgr);
+  fill(&B::pmo_options);
+  fill.WhenDefaultHasIt(&B::data_var);
+  fill.WhenDefaultHasIt(&B::msg_id);
+  fill.WhenDefaultHasIt(&B::correl_id);
+  fill.WhenDefaultHasIt(&B::group_id);
+  fill.WhenDefaultHasIt(&B::msg_seq_number);
+  fill.WhenDefaultHasIt(&B::format);
   // An RFH2 variable named by the command or the Defaults section replaces the default header.
+  fill(&B::rfh2);
   if (HasText(c.rfh2)) c.rfh2_by_default = false;
-  FillSetting(c.mqmd, kTestMqmd);
   FillSetting(c.rfh2, kTestRfh2);
-  FillSetting(c.connection, kDefConn);
-  FillSetting(c.buffer, kTestBuff);
-  FillSetting(c.q, "KORVANE.IN");
-  EnsureSetting(c.qmgr);
 }
 
 void Select(SelectBlk& c, const SelectBlk* d) {
-  FillSetting(c.mqmd, FROM(d, mqmd));
-  FillSetting(c.buffer, FROM(d, buffer));
-  FillSetting(c.msg_set_name, FROM(d, msg_set_name));
-  FillSetting(c.msg_num, FROM(d, msg_num));
-  FillSetting(c.mqmd, kTestMqmd);
-  FillSetting(c.buffer, kTestBuff);
-  FillSetting(c.msg_set_name, "TestMsgSet");
-  FillSetting(c.msg_num, "AUTO");
+  using B = SelectBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::mqmd, kTestMqmd);
+  fill(&B::buffer, kTestBuff);
+  fill(&B::msg_set_name, "TestMsgSet");
+  fill(&B::msg_num, "AUTO");
 }
 
 void WaitOnMsgDepth(WaitDepthBlk& c, const WaitDepthBlk* d) {
-  FillSetting(c.connection, FROM(d, connection));
-  FillSetting(c.q, FROM(d, q));
-  FillSetting(c.depth, FROM(d, depth));
-  FillSetting(c.cmd_max_wait, FROM(d, cmd_max_wait));
-  FillSetting(c.connection, kDefConn);
-  FillSetting(c.q, "KORVANE.OUT");
-  FillSetting(c.depth, "1");
-  FillSetting(c.cmd_max_wait, kNoMaxWait);
+  using B = WaitDepthBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::connection, kDefConn);
+  fill(&B::q, "KORVANE.OUT");
+  fill(&B::depth, "1");
+  fill(&B::cmd_max_wait, kNoMaxWait);
 }
 
 void WaitOnTime(WaitTimeBlk& c, const WaitTimeBlk* d) {
-  FillSetting(c.interval, FROM(d, interval));
-  FillSetting(c.interval_millis, FROM(d, interval_millis));
-  FillSetting(c.time, FROM(d, time));
+  using B = WaitTimeBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::interval);
+  fill(&B::interval_millis);
+  fill(&B::time);
   if (c.kind == WaitKind::kNone) {
     c.kind = (d != nullptr && d->kind != WaitKind::kNone) ? d->kind : WaitKind::kInterval;
   }
@@ -184,35 +173,27 @@ void WaitOnTime(WaitTimeBlk& c, const WaitTimeBlk* d) {
 }
 
 void Compare(CompareBlk& c, const CompareBlk* d) {
-  FillSetting(c.buffer, FROM(d, buffer));
-  FillSetting(c.file, FROM(d, file));
-  FillSetting(c.mask, FROM(d, mask));
-  FillSetting(c.regex, FROM(d, regex));
-  FillSetting(c.r1, FROM(d, r1));
-  FillSetting(c.r2, FROM(d, r2));
-  FillSetting(c.dir, FROM(d, dir));
+  using B = CompareBlk;
+  const Filler<B> fill{c, d};
+  fill(&B::buffer, kTestBuff);
+  fill(&B::file);
+  fill(&B::mask);
+  fill(&B::regex);
+  fill(&B::r1);
+  fill(&B::r2);
+  fill(&B::dir, kDirRef);
   if (d != nullptr && d->log_and_continue) c.log_and_continue = true;
-  FillSetting(c.buffer, kTestBuff);
-  FillSetting(c.dir, kDirRef);
-  EnsureSetting(c.file);
-  EnsureSetting(c.mask);
-  EnsureSetting(c.regex);
-  EnsureSetting(c.r1);
-  EnsureSetting(c.r2);
 }
 
 template <class Blk>
 void ConnectionOnly(Blk& c, const Blk* d) {
-  FillSetting(c.connection, FROM(d, connection));
-  FillSetting(c.connection, kDefConn);
+  Filler<Blk>{c, d}(&Blk::connection, kDefConn);
 }
 
-void System(SystemBlk& c, const SystemBlk* d) {
-  FillSetting(c.command, FROM(d, command));
-  EnsureSetting(c.command);
-}
+void System(SystemBlk& c, const SystemBlk* d) { Filler<SystemBlk>{c, d}(&SystemBlk::command); }
 
-void MqscCommand(MqscCommandBlk& c) {
+// MqscCommand and Position have no Defaults block: built-in defaults only.
+void MqscCommand(MqscCommandBlk& c, const MqscCommandBlk*) {
   FillSetting(c.connection, kDefConn);
   FillSetting(c.buffer, "MqscBuff");
   FillSetting(c.q, "SYSTEM.ADMIN.COMMAND.QUEUE");
@@ -220,9 +201,7 @@ void MqscCommand(MqscCommandBlk& c) {
   FillSetting(c.cmd_max_wait, kNoMaxWait);
 }
 
-void Position(PositionBlk& c) { FillSetting(c.from, "1"); }
-
-#undef FROM
+void Position(PositionBlk& c, const PositionBlk*) { FillSetting(c.from, "1"); }
 
 // The command as its block type, and the Defaults block of the same type (or null).
 template <class Blk>
@@ -251,8 +230,8 @@ void ApplyCommandDefaults(const DefaultsInfoBlk* defaults, CommandBlk& command) 
     case CommandType::kCommit: return Apply<CommitBlk>(defaults, command, ConnectionOnly<CommitBlk>);
     case CommandType::kBackout: return Apply<BackoutBlk>(defaults, command, ConnectionOnly<BackoutBlk>);
     case CommandType::kSystem: return Apply<SystemBlk>(defaults, command, System);
-    case CommandType::kMqscCommand: return MqscCommand(static_cast<MqscCommandBlk&>(command));
-    case CommandType::kPosition: return Position(static_cast<PositionBlk&>(command));
+    case CommandType::kMqscCommand: return Apply<MqscCommandBlk>(nullptr, command, MqscCommand);
+    case CommandType::kPosition: return Apply<PositionBlk>(nullptr, command, Position);
     default: return;  // the other types need no preparation
   }
 }
