@@ -72,7 +72,7 @@ TEST_F(CommandServerTest, EscapeRequestAnsweredWithinThePut) {
   EXPECT_EQ(r[0].text, "KQM8006I: Queue created.\n");
 
   r = Responses(Request(EncodeEscapeRequest("DISPLAY QLOCAL(*) MAXDEPTH")));
-  ASSERT_EQ(r.size(), 6u);  // APP.Q and five standard local queues
+  ASSERT_EQ(r.size(), 7u);  // APP.Q, five standard local queues and the dynamic reply queue
   for (size_t i = 0; i < r.size(); ++i) {
     EXPECT_EQ(r[i].sequence, static_cast<int32_t>(i + 1));
     EXPECT_EQ(r[i].control, i + 1 == r.size() ? MQCFC_LAST : MQCFC_NOT_LAST);

@@ -71,8 +71,8 @@ namespace {
 void PrintOverview(std::ostream& out) {
   out << "usage: kqm VERB ARGS (kqm VERB --help for one verb)\n\nVerbs:\n";
   for (const Verb& verb : Verbs()) {
-    std::string line = "  " + std::string(verb.name) + " " + std::string(verb.usage);
-    out << line << "\n      " << verb.summary << "\n";
+    out << "  " << verb.name << (verb.usage.empty() ? "" : " ") << verb.usage << "\n      " << verb.summary
+        << "\n";
   }
   out << "\nQueue managers live under $KQM_DATA (else $XDG_DATA_HOME/korvane/qm, else\n"
          "~/.local/share/korvane/qm).\n";
