@@ -10,6 +10,7 @@
 #include "harness/script/cse.h"
 #include "harness/script/interval_lookup.h"
 #include "harness/script/parse_state.h"
+#include "harness/values/builtins.h"
 
 namespace korvane {
 
@@ -152,6 +153,8 @@ void ScriptParser::StartTest() {
   test->name = AttrText(Attr::kName);
   test_ = test.get();
   mcb_.pending_tests.push_back(std::move(test));
+  // The per-test built-in variables are created with the test (E026 and the failure flag if not).
+  CreateTestBuiltinVars(mcb_, *test_);
 }
 
 void ScriptParser::StartConnection() {
