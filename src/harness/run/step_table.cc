@@ -6,6 +6,8 @@
 
 #include "harness/core/command_blk.h"
 #include "harness/core/mcb.h"
+#include "harness/exec/math_cmd.h"
+#include "harness/exec/var_cmd.h"
 #include "harness/log/catalogue.h"
 #include "harness/run/step_protocol.h"
 
@@ -36,8 +38,8 @@ constexpr StepTable kTable = {{
     {T::kFinallyEnd, "ExecuteFinallyEndCmd", nullptr},
     {T::kIntervalStart, "ExecuteIntervalStartCmd", nullptr},
     {T::kIntervalEnd, "ExecuteIntervalEndCmd", nullptr},
-    {T::kVar, "ExecuteVarCmd", nullptr},
-    {T::kMathFunction, "ExecuteMathCmd", nullptr},
+    {T::kVar, "ExecuteVarCmd", &ExecuteVarCmd},
+    {T::kMathFunction, "ExecuteMathCmd", &ExecuteMathCmd},
     {T::kStdIn, "ExecuteStdInCmd", nullptr},
     {T::kStdOut, "ExecuteStdOutCmd", nullptr},
     {T::kUserLog, "ExecuteUserLogCmd", nullptr},

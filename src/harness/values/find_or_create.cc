@@ -50,18 +50,8 @@ bool ObjectFromTemplate(MCB& mcb, TestInfoBlk& test, VarType type, const VarInfo
     out = CopyVarObject(tmpl.object);
     return true;
   }
-  if (!Reader()) {
-    LogMsg(mcb, kTestErrorDetail, test.number,
-           std::string("No reader for ") + VarTypeWord(type) + " files is installed: File=\"" + *file + "\"");
-    test.result = -1;
-    return false;
-  }
-  out = Reader()(mcb, test, type, *file, *dir);
-  if (!ObjectMatches(out, type)) {
-    test.result = -1;
-    return false;
-  }
-  return true;
+  out = ReadObjectFile(mcb, test, type, *file, *dir);
+  return out.index() != 0;
 }
 
 VarInfoBlk* Create(MCB& mcb, TestInfoBlk& test, VarType type, std::string_view written_name,
@@ -97,6 +87,22 @@ VarInfoBlk* Create(MCB& mcb, TestInfoBlk& test, VarType type, std::string_view w
 }  // namespace
 
 void SetObjectFileReader(ObjectFileReader reader) { Reader() = std::move(reader); }
+
+VarObject ReadObjectFile(MCB& mcb, TestInfoBlk& test, VarType type, const std::string& file,
+                         const std::string& dir) {
+  if (!Reader()) {
+    LogMsg(mcb, kTestErrorDetail, test.number,
+           std::string("No reader for ") + VarTypeWord(type) + " files is installed: File=\"" + file + "\"");
+    test.result = -1;
+    return {};
+  }
+  VarObject out = Reader()(mcb, test, type, file, dir);
+  if (!ObjectMatches(out, type)) {
+    test.result = -1;
+    return {};
+  }
+  return out;
+}
 
 VarInfoBlk* FindOrCreateVariable(MCB& mcb, TestInfoBlk& test, VarType type, std::string_view written_name,
                                  std::string_view resolved_name, std::optional<std::string_view> format) {

@@ -36,4 +36,10 @@ using ObjectFileReader = std::function<VarObject(MCB& mcb, TestInfoBlk& test, Va
 /// Until one is installed, a template that names a file fails with an E+++ detail line saying so.
 void SetObjectFileReader(ObjectFileReader reader);
 
+/// Reads a List, MQMD or RFH2 file through the installed reader (the List, MQMD and RFH2 commands
+/// and the templates above). Without a reader, writes the E+++ detail line `No reader for <type>
+/// files is installed: File="..."`. A failure sets the test's result -1 and returns monostate.
+VarObject ReadObjectFile(MCB& mcb, TestInfoBlk& test, VarType type, const std::string& file,
+                         const std::string& dir);
+
 }  // namespace korvane

@@ -1,0 +1,321 @@
+// Covered by var_cmd_test.cc.
+#include "harness/exec/var_cmd.h"
+
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "harness/commands/variable_commands.h"
+#include "harness/core/alloc_failure.h"
+#include "harness/core/mcb.h"
+#include "harness/core/numbers.h"
+#include "harness/core/test_info_blk.h"
+#include "harness/exec/random_num.h"
+#include "harness/exec/step_details.h"
+#include "harness/exec/store_value.h"
+#include "harness/log/catalogue.h"
+#include "harness/run/step_protocol.h"
+#include "harness/values/builtins.h"
+#include "harness/values/find_or_create.h"
+#include "harness/values/list_info.h"
+#include "harness/values/resolve.h"
+#include "harness/values/variable.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kStepName = "ExecuteVarCmd";
+
+std::string NameSuffix(const VarBlk& blk) {
+  return " Name=" + Quoted(blk.name.value_or("")) + " ResName=" + Quoted(blk.resolved_name);
+}
+
+std::string Ref(const VarInfoBlk& var) { return "%" + var.name + "%"; }
+
+// Resolves a text of the command (logging on); none after a failure (the resolver has reported it).
+std::optional<std::string> Resolve(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text) {
+  std::optional<std::string> out;
+  if (ResolveValue(mcb, test, out, text.value_or(""), true) != 0 || !out) return std::nullopt;
+  return out;
+}
+
+// ParseInteger with its failure seen through the test's result.
+std::optional<std::int32_t> Integer(MCB& mcb, TestInfoBlk& test, std::string_view text, std::string_view what) {
+  test.result = 0;
+  std::int32_t v = ParseInteger(mcb, &test, text, what);
+  if (test.result != 0) return std::nullopt;
+  return v;
+}
+
+std::optional<double> Double(MCB& mcb, TestInfoBlk& test, std::string_view text, std::string_view what) {
+  test.result = 0;
+  double v = ParseDouble(mcb, &test, text, what);
+  if (test.result != 0) return std::nullopt;
+  return v;
+}
+
+std::int32_t Completed(MCB& mcb, CommandBlk& command) {
+  mcb.no_progress = false;
+  command.state = CMD_COMPLETED;
+  return 0;
+}
+
+// "... was assigned the value "<stored>" Format="<format>"": the Num, Double and RandomNum lines.
+std::string AssignedLine(const VarInfoBlk& var, std::string_view opening, std::string_view stored) {
+  return Ref(var) + " " + std::string(opening) + " " + Quoted(stored) + " Format=" + Quoted(var.format.value_or(""));
+}
+
+std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, VarBlk& blk) {
+  WriteInitialise(mcb, test, blk.Name(), NameSuffix(blk));
+  std::optional<std::string> resolved;
+  if (ResolveSubscript(mcb, test, resolved, blk.name.value_or(""), true) != 0 || !resolved) {
+    return FailCommand(mcb, test, blk, kRcUnresolved);
+  }
+  blk.resolved_name = *resolved;
+  std::optional<std::string_view> format;
+  if (blk.format && !blk.format->empty()) format = *blk.format;
+  blk.target = FindOrCreateVariable(mcb, test, blk.var_type, blk.name.value_or(""), blk.resolved_name, format);
+  if (blk.target == nullptr) return FailCommand(mcb, test, blk, kRcDependentStep);
+
+  if (blk.var_type == VarType::kRandomNum) {
+    std::optional<std::string> from = Resolve(mcb, test, blk.from);
+    if (!from) return FailCommand(mcb, test, blk, kRcUnresolved);
+    std::optional<std::string> to = Resolve(mcb, test, blk.to);
+    if (!to) return FailCommand(mcb, test, blk, kRcUnresolved);
+    std::optional<std::int32_t> from_value = Integer(mcb, test, *from, blk.resolved_name);
+    if (!from_value) return FailCommand(mcb, test, blk, kRcNotNumeric);
+    std::optional<std::int32_t> to_value = Integer(mcb, test, *to, blk.resolved_name);
+    if (!to_value) return FailCommand(mcb, test, blk, kRcNotNumeric);
+    blk.from_value = *from_value;
+    blk.to_value = *to_value;
+    if (blk.from_value >= blk.to_value) {
+      LogMsg(mcb, 116, test.number, blk.resolved_name, blk.from_value, blk.to_value);
+      test.result = -1;
+      return FailCommand(mcb, test, blk, kRcNotNumeric);
+    }
+  }
+  mcb.no_progress = false;
+  blk.state = CMD_RUN;
+  return 0;
+}
+
+std::int32_t Store(MCB& mcb, TestInfoBlk& test, VarBlk& blk, const Formatted& stored) {
+  if (!stored.text) return FailWithDetail(mcb, test, blk, kRcDependentStep, StoreFailureText(*blk.target, stored));
+  return 0;
+}
+
+std::int32_t RunNum(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
+  std::optional<std::string> text = Resolve(mcb, test, blk.value);
+  if (!text) return FailCommand(mcb, test, blk, kRcUnresolved);
+  std::optional<std::int32_t> n = Integer(mcb, test, *text, var.name);
+  if (!n) return FailWithDetail(mcb, test, blk, kRcDependentStep, Ref(var) + " is not numeric " + Quoted(*text));
+  Formatted stored = StoreInVariable(var, *n);
+  if (Store(mcb, test, blk, stored) != 0) return -1;
+  InfoDetail(mcb, test, AssignedLine(var, "number was assigned the value", *stored.text));
+  return Completed(mcb, blk);
+}
+
+std::int32_t RunDouble(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
+  std::optional<std::string> text = Resolve(mcb, test, blk.value);
+  if (!text) return FailCommand(mcb, test, blk, kRcUnresolved);
+  std::optional<double> d = Double(mcb, test, *text, var.name);
+  if (!d) return FailWithDetail(mcb, test, blk, kRcDependentStep, Ref(var) + " is not numeric " + Quoted(*text));
+  Formatted stored = StoreInVariable(var, *d);
+  if (Store(mcb, test, blk, stored) != 0) return -1;
+  InfoDetail(mcb, test, AssignedLine(var, "number was assigned the value", *stored.text));
+  return Completed(mcb, blk);
+}
+
+std::int32_t RunStr(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
+  std::optional<std::string> text = Resolve(mcb, test, blk.value);
+  if (!text) return FailCommand(mcb, test, blk, kRcUnresolved);
+  if (text->empty() && IsDateTimeBuiltinName(var.name)) {
+    BuiltinSource now;
+    now.time = mcb.clock->Now();
+    if (RefreshBuiltinVar(mcb, &test, test.variables, var.name, now) != 0) {
+      return FailCommand(mcb, test, blk, kRcDependentStep);
+    }
+  } else {
+    Formatted stored = StoreInVariable(var, std::string_view(*text));
+    if (Store(mcb, test, blk, stored) != 0) return -1;
+  }
+  InfoDetail(mcb, test, Ref(var) + " string was assigned the value " + Quoted(var.value.value_or("")));
+  return Completed(mcb, blk);
+}
+
+std::int32_t RunRandomNum(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
+  if (!blk.seeded) {
+    std::optional<std::string> text = Resolve(mcb, test, blk.value);
+    if (!text) return FailCommand(mcb, test, blk, kRcUnresolved);
+    std::int32_t seed = 0;
+    if (!text->empty()) {
+      std::optional<std::int32_t> n = Integer(mcb, test, *text, var.name);
+      if (!n) {
+        return FailWithDetail(mcb, test, blk, kRcDependentStep, Ref(var) + " seed value is not numeric " + Quoted(*text));
+      }
+      seed = *n;
+    } else {
+      seed = static_cast<std::int32_t>(mcb.clock->Now());
+    }
+    SeedRandom(mcb.random_state, seed);
+    DrawRandom(mcb.random_state);
+    blk.seeded = true;
+    Formatted shown = FormatForVariable(var, seed);
+    InfoDetail(mcb, test,
+               AssignedLine(var,
+                            "random number with range From=" + Quoted(std::to_string(blk.from_value)) +
+                                " To=" + Quoted(std::to_string(blk.to_value)) + " was assigned the seed value",
+                            shown.text.value_or(std::to_string(seed))));
+  }
+  const std::int32_t value = ScaleRandom(DrawRandom(mcb.random_state), blk.from_value, blk.to_value);
+  Formatted stored = StoreInVariable(var, value);
+  if (Store(mcb, test, blk, stored) != 0) return -1;
+  InfoDetail(mcb, test, AssignedLine(var, "random number was assigned the value", *stored.text));
+  return Completed(mcb, blk);
+}
+
+// Reads the file an object names, if any; false after a failure (reported).
+template <typename Object>
+bool ReadNamedFile(MCB& mcb, TestInfoBlk& test, VarType type, const std::optional<std::string>& file_text,
+                   const std::optional<std::string>& dir_text, std::unique_ptr<Object>& read, std::string& file) {
+  std::optional<std::string> f = Resolve(mcb, test, file_text);
+  if (!f) return false;
+  std::optional<std::string> d = Resolve(mcb, test, dir_text);
+  if (!d) return false;
+  file = *f;
+  if (file.empty()) return true;
+  VarObject object = ReadObjectFile(mcb, test, type, file, *d);
+  auto* held = std::get_if<std::unique_ptr<Object>>(&object);
+  if (held == nullptr || !*held) return false;
+  read = std::move(*held);
+  return true;
+}
+
+// The list, descriptor or header the parser gathered for the command, or none.
+template <typename Object>
+const Object* ObjectOf(const VarBlk& blk) {
+  const auto* held = std::get_if<std::unique_ptr<Object>>(&blk.object);
+  return held != nullptr ? held->get() : nullptr;
+}
+
+std::int32_t NotOfKind(MCB& mcb, TestInfoBlk& test, VarBlk& blk, const VarInfoBlk& var) {
+  return FailWithDetail(mcb, test, blk, kRcDependentStep,
+                        Ref(var) + " is a " + VarTypeWord(var.type) + " variable, not a " +
+                            VarTypeWord(blk.var_type) + " variable");
+}
+
+std::int32_t RunList(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
+  ListInfoBlk* list = var.List();
+  if (list == nullptr) return NotOfKind(mcb, test, blk, var);
+  ListInfoBlk empty;
+  const ListInfoBlk* given = ObjectOf<ListInfoBlk>(blk);
+  const ListInfoBlk& own = given ? *given : empty;
+  std::unique_ptr<ListInfoBlk> read;
+  std::string file;
+  if (!ReadNamedFile(mcb, test, VarType::kList, own.list_file, own.dir, read, file)) {
+    return FailCommand(mcb, test, blk, file.empty() ? kRcUnresolved : kRcDependentStep);
+  }
+  if (blk.clear) list->ClearElements();
+  if (read) list->AppendCopiesOf(*read);
+  list->AppendCopiesOf(own);
+  list->filled = true;
+  return Completed(mcb, blk);
+}
+
+std::int32_t RunMqmd(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
+  MQMDInfoBlk* mqmd = var.Mqmd();
+  if (mqmd == nullptr) return NotOfKind(mcb, test, blk, var);
+  MQMDInfoBlk empty;
+  const MQMDInfoBlk* given = ObjectOf<MQMDInfoBlk>(blk);
+  const MQMDInfoBlk& own = given ? *given : empty;
+  std::unique_ptr<MQMDInfoBlk> read;
+  std::string file;
+  if (!ReadNamedFile(mcb, test, VarType::kMqmd, own.mqmd_file, own.dir, read, file)) {
+    return FailCommand(mcb, test, blk, file.empty() ? kRcUnresolved : kRcDependentStep);
+  }
+  auto overlay = [mqmd](const MQMDInfoBlk& source) {
+    for (std::size_t i = 0; i < kMqmdFieldCount; ++i) {
+      if (source.fields[i] && !source.fields[i]->empty()) mqmd->fields[i] = source.fields[i];
+    }
+  };
+  if (read) overlay(*read);
+  overlay(own);
+  return Completed(mcb, blk);
+}
+
+// Merges an RFH2 into another: the format when the source has one, each folder replacing the one of
+// the same name (the new one goes to the end) or appended, the encoding fields, the recount.
+void MergeRfh2(RFH2InfoBlk& target, const RFH2InfoBlk& source) {
+  if (source.format) target.format = source.format;
+  for (const FolderInfoBlk& folder : source.folders) {
+    target.folders.remove_if([&folder](const FolderInfoBlk& f) { return f.name == folder.name; });
+    target.folders.push_back(folder);
+  }
+  target.folder_count = static_cast<std::int32_t>(target.folders.size());
+  target.folder_data_length = 0;
+  for (const FolderInfoBlk& f : target.folders) target.folder_data_length += f.data_length + 4;
+  target.encoding = source.encoding;
+  target.coded_char_set_id = source.coded_char_set_id;
+  target.encoding_set = source.encoding_set;
+}
+
+std::int32_t RunRfh2(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
+  RFH2InfoBlk* rfh2 = var.Rfh2();
+  if (rfh2 == nullptr) return NotOfKind(mcb, test, blk, var);
+  RFH2InfoBlk empty;
+  const RFH2InfoBlk* given = ObjectOf<RFH2InfoBlk>(blk);
+  const RFH2InfoBlk& own = given ? *given : empty;
+  std::unique_ptr<RFH2InfoBlk> read;
+  std::string file;
+  if (!ReadNamedFile(mcb, test, VarType::kRfh2, own.rfh2_file, own.dir, read, file)) {
+    return FailCommand(mcb, test, blk, file.empty() ? kRcUnresolved : kRcDependentStep);
+  }
+  if (read) {
+    InfoDetail(mcb, test,
+               "RFH2FolderCount=" + std::to_string(read->folder_count) +
+                   " RFH2FolderDataLen=" + std::to_string(read->folder_data_length) +
+                   " RFH2Len=" + std::to_string(36 + read->folder_data_length));
+    MergeRfh2(*rfh2, *read);
+  }
+  MergeRfh2(*rfh2, own);
+  return Completed(mcb, blk);
+}
+
+std::int32_t Run(MCB& mcb, TestInfoBlk& test, VarBlk& blk) {
+  WriteRun(mcb, test, blk.Name(), NameSuffix(blk));
+  if (blk.target == nullptr) return StepLogicError(mcb, test, blk, kStepName);
+  VarInfoBlk& var = *blk.target;
+  switch (blk.var_type) {
+    case VarType::kNum: return RunNum(mcb, test, blk, var);
+    case VarType::kDouble: return RunDouble(mcb, test, blk, var);
+    case VarType::kStr: return RunStr(mcb, test, blk, var);
+    case VarType::kRandomNum: return RunRandomNum(mcb, test, blk, var);
+    case VarType::kList: return RunList(mcb, test, blk, var);
+    case VarType::kMqmd: return RunMqmd(mcb, test, blk, var);
+    case VarType::kRfh2: return RunRfh2(mcb, test, blk, var);
+  }
+  return StepLogicError(mcb, test, blk, kStepName);
+}
+
+}  // namespace
+
+std::int32_t ExecuteVarCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
+  auto* blk = dynamic_cast<VarBlk*>(&command);
+  if (blk == nullptr) return StepLogicError(mcb, test, command, kStepName);
+  // The resolver and the conversions report through the test's result; the scheduler stores this
+  // step's return value there afterwards, so a result left from an earlier step must not count.
+  test.result = 0;
+  try {
+    switch (blk->state) {
+      case CMD_INITIALISE: return Initialise(mcb, test, *blk);
+      case CMD_RUN: return Run(mcb, test, *blk);
+      default: return FinishStep(mcb, test, *blk, kStepName);
+    }
+  } catch (const std::bad_alloc&) {
+    ReportAllocFailure(mcb, 0, kStepName, __LINE__, __FILE__, AllocReport::kLog);
+    return FailCommand(mcb, test, *blk, kRcDependentStep);
+  }
+}
+
+}  // namespace korvane
