@@ -2,9 +2,14 @@
 // (tested by command_server_test.cc).
 #include "kqm/cmdserver/command_server.h"
 
+#include <cmqcfc.h>
+
 #include <cstring>
+#include <exception>
 
 #include "kqm/cmdserver/answer.h"
+#include "kqm/cmdserver/pcf_response.h"
+#include "kqm/mqsc/catalogue.h"
 #include "kqm/store/store.h"
 
 namespace kqm {
@@ -20,7 +25,12 @@ std::string FieldText(const char* field, size_t size) {
 }  // namespace
 
 bool ServeCommandRequest(Store* store, const MQMD& request_md, std::string_view request) {
-  std::vector<std::string> responses = AnswerCommandRequest(store, request_md, request);
+  std::vector<std::string> responses;
+  try {
+    responses = AnswerCommandRequest(store, request_md, request);
+  } catch (const std::exception& e) {  // memory ran out: say so rather than let it escape into MQPUT
+    responses = EncodeResponses({mqsc::Failure(mqsc::Text(mqsc::Msg::kStoreFailed, {e.what()}))}, MQCMD_ESCAPE);
+  }
   std::string reply_queue = FieldText(request_md.ReplyToQ, sizeof request_md.ReplyToQ);
   if (reply_queue.empty()) return true;  // nobody to answer: the request is done all the same
   for (const std::string& response : responses) {

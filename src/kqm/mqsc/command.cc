@@ -5,6 +5,18 @@
 
 namespace kqm::mqsc {
 
+std::string_view VerbName(Verb verb) {
+  switch (verb) {
+    case Verb::kDefine: return "DEFINE";
+    case Verb::kAlter: return "ALTER";
+    case Verb::kDelete: return "DELETE";
+    case Verb::kClear: return "CLEAR";
+    case Verb::kDisplay: return "DISPLAY";
+    case Verb::kPing: return "PING";
+  }
+  return "?";
+}
+
 bool NameMatches(const std::string& pattern, bool generic, const std::string& name) {
   if (!generic) return pattern == name;
   std::string_view prefix(pattern.data(), pattern.size() - 1);

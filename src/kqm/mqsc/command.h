@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kqm/mqsc/attributes.h"
@@ -12,6 +13,9 @@
 namespace kqm::mqsc {
 
 enum class Verb { kDefine, kAlter, kDelete, kClear, kDisplay, kPing };
+
+/// The MQSC keyword of a verb ("DEFINE", ...).
+std::string_view VerbName(Verb verb);
 
 /// One attribute value given to DEFINE or ALTER: integers in `number`, everything else in `text`
 /// (choices in upper case, e.g. "ENABLED").

@@ -31,18 +31,6 @@ bool ParseVerb(std::string_view word, Verb* verb) {
   return false;
 }
 
-std::string_view VerbName(Verb verb) {
-  switch (verb) {
-    case Verb::kDefine: return "DEFINE";
-    case Verb::kAlter: return "ALTER";
-    case Verb::kDelete: return "DELETE";
-    case Verb::kClear: return "CLEAR";
-    case Verb::kDisplay: return "DISPLAY";
-    case Verb::kPing: return "PING";
-  }
-  return "?";
-}
-
 bool ParseObjectType(std::string_view word, ObjectType* type) {
   struct Entry {
     std::string_view name;

@@ -7,21 +7,9 @@
 namespace kqm::mqsc {
 namespace {
 
-const char* VerbText(Verb verb) {
-  switch (verb) {
-    case Verb::kDefine: return "DEFINE";
-    case Verb::kAlter: return "ALTER";
-    case Verb::kDelete: return "DELETE";
-    case Verb::kClear: return "CLEAR";
-    case Verb::kDisplay: return "DISPLAY";
-    case Verb::kPing: return "PING";
-  }
-  return "?";
-}
-
 /// A compact form of a parsed command: verb, type, name and every field that is not at its default.
 std::string Dump(const Command& c) {
-  std::string out = std::string(VerbText(c.verb)) + " " + std::string(ObjectTypeName(c.type));
+  std::string out = std::string(VerbName(c.verb)) + " " + std::string(ObjectTypeName(c.type));
   if (!c.name.empty()) out += "(" + c.name + ")";
   if (c.generic) out += " generic";
   if (c.like) out += " like=" + *c.like;

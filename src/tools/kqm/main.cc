@@ -1,5 +1,6 @@
 // kqm: the command-line tool of the Korvane queue manager. "kqm VERB ARGS": see Verbs() below and
 // docs/kqm.md. Exit status 0 done, 1 an MQ failure (reason name and number printed), 2 a usage error.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -114,4 +115,11 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace kqm::cli
 
-int main(int argc, char** argv) { return kqm::cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+  try {
+    return kqm::cli::Main(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "kqm: " << e.what() << "\n";
+    return kqm::cli::kExitFailed;
+  }
+}
