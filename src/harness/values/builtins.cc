@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "harness/core/mcb.h"
 #include "harness/log/catalogue.h"
@@ -251,8 +252,41 @@ void SetActivationVars(MCB& mcb, TestInfoBlk& test, std::time_t now) {
 }
 
 void RefreshRunStateVars(MCB& mcb, TestInfoBlk& test) {
-  BuiltinSource source;
-  for (std::string_view name : kRunStateBuiltinNames) RefreshBuiltinVar(mcb, &test, test.variables, name, source);
+  // Called after every step, so one walk over the test's list instead of one search per name: the
+  // first variable of each name is the one a search by name finds. Names that are missing get E077
+  // as RefreshBuiltinVar gives it.
+  static const std::unordered_map<std::string_view, size_t> kIndex = [] {
+    std::unordered_map<std::string_view, size_t> index;
+    for (size_t i = 0; i < kRunStateBuiltinNames.size(); ++i) index.emplace(kRunStateBuiltinNames[i], i);
+    return index;
+  }();
+  std::array<VarInfoBlk*, kRunStateBuiltinNames.size()> found{};
+  size_t missing = found.size();
+  size_t expected = 0;  // the built-ins are made in name order, so the next name is the likely one
+  for (const Owned<VarInfoBlk>& var : test.variables) {
+    if (!var || var->name.empty()) continue;
+    size_t index;
+    if (expected < found.size() && var->name == kRunStateBuiltinNames[expected]) {
+      index = expected;
+    } else {
+      const char first = var->name.front();  // every run-state name begins with L, T or S
+      if (first != 'L' && first != 'T' && first != 'S') continue;
+      auto it = kIndex.find(var->name);
+      if (it == kIndex.end()) continue;
+      index = it->second;
+    }
+    if (found[index] != nullptr) continue;
+    found[index] = var.get();
+    expected = index + 1;
+    if (--missing == 0) break;
+  }
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (found[i] == nullptr) {
+      RefreshBuiltinVar(mcb, &test, test.variables, kRunStateBuiltinNames[i], BuiltinSource{});
+      continue;
+    }
+    found[i]->value = RunStateText(mcb, test, i);
+  }
 }
 
 void RefreshMessageVars(MCB& mcb, TestInfoBlk& test, const MessageBuiltinSource& message) {

@@ -173,6 +173,27 @@ TEST_F(BuiltinsTest, RefreshOfUnknownOrMissingNames) {
   EXPECT_TRUE(mcb.Failed());
 }
 
+TEST_F(BuiltinsTest, RunStateRefreshTakesTheFirstOfEachNameAndReportsMissingOnes) {
+  // A list not in the usual order: a duplicate LastRC after the first, LastCC last, most names
+  // missing.
+  VarInfoBlk* first_rc = PutTest("LastRC", "old");
+  VarInfoBlk* second_rc = PutTest("LastRC", "second");
+  PutTest("Mine", "keep");
+  VarInfoBlk* cc = PutTest("LastCC", "old");
+  test.last_cc = 1;
+  test.last_rc = 2085;
+  RefreshRunStateVars(mcb, test);
+  EXPECT_EQ(first_rc->value, "2085");
+  EXPECT_EQ(second_rc->value, "second");
+  EXPECT_EQ(cc->value, "1");
+  EXPECT_EQ(ValueOf(test.variables, "Mine"), "keep");
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 36u);  // every run-state name but LastCC and LastRC, in name order
+  EXPECT_EQ(lines.front(), "E077 Unable to find VIB for Var=\"LastDataLen\".");
+  EXPECT_EQ(lines.back(), "E077 Unable to find VIB for Var=\"ScriptFailedCompare\".");
+  EXPECT_TRUE(mcb.Failed());
+}
+
 TEST_F(BuiltinsTest, DateTimeNames) {
   for (std::string_view name : kDateTimeBuiltinNames) EXPECT_TRUE(IsDateTimeBuiltinName(name));
   EXPECT_FALSE(IsDateTimeBuiltinName("PID"));
