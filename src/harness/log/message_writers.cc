@@ -53,6 +53,12 @@ void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::strin
   }
 }
 
+// True when the channel has no file and drops the message: it is then not formatted at all, which
+// keeps the run's many information messages cheap when the log is suppressed.
+bool Dropped(const Channel& channel, int number) {
+  return channel.stream == nullptr && channel.fallback == Fallback::kErrorsToConsole && !IsErrorMessage(number);
+}
+
 }  // namespace
 
 std::string LogTimeText(MCB& mcb) {
@@ -61,7 +67,9 @@ std::string LogTimeText(MCB& mcb) {
 }
 
 void LogMsgArgs(MCB& mcb, int number, MsgArgs args) {
-  WriteMessage(mcb, LogChannel(mcb), number, FormatMessage(number, args));
+  const Channel channel = LogChannel(mcb);
+  if (Dropped(channel, number)) return;
+  WriteMessage(mcb, channel, number, FormatMessage(number, args));
 }
 
 void ReportMsgArgs(MCB& mcb, int number, MsgArgs args) {
@@ -69,7 +77,9 @@ void ReportMsgArgs(MCB& mcb, int number, MsgArgs args) {
 }
 
 void UserLogMsgArgs(MCB& mcb, int number, MsgArgs args) {
-  WriteMessage(mcb, UserLogChannel(mcb), number, FormatMessage(number, args));
+  const Channel channel = UserLogChannel(mcb);
+  if (Dropped(channel, number)) return;
+  WriteMessage(mcb, channel, number, FormatMessage(number, args));
 }
 
 void ConsoleMsgArgs(int number, MsgArgs args) { WriteConsole(FormatMessage(number, args)); }
