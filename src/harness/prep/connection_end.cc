@@ -1,6 +1,8 @@
 // MQBACK and MQDISC at the end of the run (see connection_end.h).
 #include "harness/prep/connection_end.h"
 
+#include <cmqc.h>
+
 #include "harness/core/connection_def_blk.h"
 #include "harness/core/mcb.h"
 #include "harness/log/catalogue.h"
@@ -9,7 +11,7 @@ namespace korvane {
 namespace {
 
 ConnectionEndCalls& Calls() {
-  static ConnectionEndCalls calls;
+  static ConnectionEndCalls calls{MQBACK, MQDISC};
   return calls;
 }
 

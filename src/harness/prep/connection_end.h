@@ -2,8 +2,8 @@
 // left open is backed out and never committed, then MQDISC. Both outcomes are logged (I196 or E197,
 // I042 or E043) with the queue manager's name; a failure is only reported.
 //
-// The two calls go through a small table so that tests can stand in for the queue manager. Until the
-// MQI binding is installed (SetConnectionEndCalls) a connected handle is only cleared.
+// The two calls go through a small table, the queue manager library's MQBACK and MQDISC unless a test
+// stands in for the queue manager (SetConnectionEndCalls).
 #pragma once
 
 #include <cstdint>

@@ -16,9 +16,16 @@ const std::string kFinish = "09:41:07 **** KorvaneS V1.3.0 Finished at 09:41:07.
 class EndRunTest : public PrepTest {
  protected:
   void TearDown() override {
-    SetConnectionEndCalls({});
+    if (replaced_) SetConnectionEndCalls(previous_);
     PrepTest::TearDown();
   }
+  void UseCalls(ConnectionEndCalls calls) {
+    ConnectionEndCalls previous = SetConnectionEndCalls(calls);
+    if (!replaced_) previous_ = previous;
+    replaced_ = true;
+  }
+  ConnectionEndCalls previous_;
+  bool replaced_ = false;
 };
 
 TEST_F(EndRunTest, TotalsOfTheCommandsInUseThenTheFinishBanner) {
@@ -127,7 +134,7 @@ TEST_F(EndRunTest, ConnectedQueueManagersAreBackedOutAndDisconnected) {
     FakeQueueManager::calls.clear();
     FakeQueueManager::back_reason = row.back_reason;
     FakeQueueManager::disc_reason = row.disc_reason;
-    SetConnectionEndCalls({FakeQueueManager::Back, FakeQueueManager::Disc});
+    UseCalls({FakeQueueManager::Back, FakeQueueManager::Disc});
     EndRun(mcb);
     EXPECT_EQ(FakeQueueManager::calls, (std::vector<std::string>{"MQBACK 7", "MQDISC 7"}));
     EXPECT_EQ(ReadFile(PathOf("conn.log")), row.lines + kFinish);
