@@ -17,6 +17,12 @@
 
 namespace kqm {
 
+/// A fixed name field as text.
+template <size_t N>
+std::string NameOfForTest(const char (&field)[N]) {
+  return FieldText(field, N);
+}
+
 /// The completion and reason codes of one call.
 struct Codes {
   MQLONG cc = -1;
@@ -55,8 +61,11 @@ class MqiTest : public ::testing::Test {
     MQHOBJ h = MQHO_UNUSABLE_HOBJ;
     Codes c;
     MQOPEN(hconn_, &od, options, &h, &c.cc, &c.rc);
-    if (codes) *codes = c;
-    else EXPECT_EQ(c, kOk) << "open " << name;
+    if (codes) {
+      *codes = c;
+    } else {
+      EXPECT_EQ(c, kOk) << "open " << name;
+    }
     last_od_ = od;
     return h;
   }
@@ -64,8 +73,11 @@ class MqiTest : public ::testing::Test {
   void Close(MQHOBJ* h, MQLONG options = MQCO_NONE, Codes* codes = nullptr) {
     Codes c;
     MQCLOSE(hconn_, h, options, &c.cc, &c.rc);
-    if (codes) *codes = c;
-    else EXPECT_EQ(c, kOk);
+    if (codes) {
+      *codes = c;
+    } else {
+      EXPECT_EQ(c, kOk);
+    }
   }
 
   Codes Put(MQHOBJ h, const std::string& data, MQMD* md = nullptr, MQLONG pmo_options = 0) {

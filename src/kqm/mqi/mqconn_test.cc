@@ -1,0 +1,131 @@
+// MQCONN, MQCONNX and MQDISC: default queue manager, name rules, handles.
+#include <cmqc.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kqm/store/message_context.h"
+#include "kqm/store/queue_managers.h"
+#include "kqm/testing/mqi_fixture.h"
+#include "kqm/testing/temp_data_root.h"
+
+namespace kqm {
+namespace {
+
+Codes Connect(const std::string& name, MQHCONN* h) {
+  MQCHAR48 field = {};
+  memcpy(field, name.data(), std::min<size_t>(name.size(), sizeof field));
+  Codes c;
+  MQCONN(field, h, &c.cc, &c.rc);
+  return c;
+}
+
+Codes Disconnect(MQHCONN* h) {
+  Codes c;
+  MQDISC(h, &c.cc, &c.rc);
+  return c;
+}
+
+TEST(MqconnTest, BlankNameCreatesTheDefaultQueueManager) {
+  TempDataRoot root;
+  MQHCONN h = MQHC_UNUSABLE_HCONN;
+  EXPECT_EQ(Connect("", &h), kOk);
+  std::optional<std::string> def;
+  ASSERT_TRUE(GetDefaultQueueManager(&def).ok());
+  EXPECT_EQ(def.value_or(""), "KORVANE.QM");
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListQueueManagers(&names).ok());
+  EXPECT_EQ(names, std::vector<std::string>{"KORVANE.QM"});
+  // A blank-padded name and a null pointer mean the default too: same connection, 2002.
+  MQHCONN again = MQHC_UNUSABLE_HCONN;
+  EXPECT_EQ(Connect(std::string(48, ' '), &again), Warning(MQRC_ALREADY_CONNECTED));
+  EXPECT_EQ(again, h);
+  Codes c;
+  MQCONN(nullptr, &again, &c.cc, &c.rc);
+  EXPECT_EQ(c, Warning(MQRC_ALREADY_CONNECTED));
+  EXPECT_EQ(Disconnect(&h), kOk);
+  EXPECT_EQ(h, MQHC_UNUSABLE_HCONN);
+}
+
+TEST(MqconnTest, NamedQueueManagers) {
+  TempDataRoot root;
+  ASSERT_TRUE(CreateQueueManager("QMA", CreateOptions()).ok());
+  struct Case {
+    std::string name;
+    Codes codes;
+  } cases[] = {
+      {"QMA", kOk},
+      {"QMA   ", Warning(MQRC_ALREADY_CONNECTED)},
+      {"qma", Failed(MQRC_Q_MGR_NAME_ERROR)},
+      {"NOSUCH", Failed(MQRC_Q_MGR_NAME_ERROR)},
+      {"BAD-NAME", Failed(MQRC_Q_MGR_NAME_ERROR)},
+      {"../QMA", Failed(MQRC_Q_MGR_NAME_ERROR)},
+  };
+  MQHCONN first = MQHC_UNUSABLE_HCONN;
+  for (const Case& c : cases) {
+    MQHCONN h = MQHC_UNUSABLE_HCONN;
+    EXPECT_EQ(Connect(c.name, &h), c.codes) << c.name;
+    if (c.codes.rc == MQRC_NONE) first = h;
+    if (c.codes.cc == MQCC_FAILED) {
+      EXPECT_EQ(h, MQHC_UNUSABLE_HCONN) << c.name;
+    }
+    if (c.codes.rc == MQRC_ALREADY_CONNECTED) {
+      EXPECT_EQ(h, first) << c.name;
+    }
+  }
+  // Nothing was created implicitly for the refused names.
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListQueueManagers(&names).ok());
+  EXPECT_EQ(names, std::vector<std::string>{"QMA"});
+  EXPECT_EQ(Disconnect(&first), kOk);
+}
+
+TEST(MqconnTest, ConnxChecksTheConnectOptions) {
+  TempDataRoot root;
+  ASSERT_TRUE(CreateQueueManager("QMX", CreateOptions()).ok());
+  MQCHAR48 name = {'Q', 'M', 'X'};
+  MQCNO bad_id = {MQCNO_DEFAULT};
+  memcpy(bad_id.StrucId, "CNX ", 4);
+  MQCNO bad_version = {MQCNO_DEFAULT};
+  bad_version.Version = 0;
+  for (MQCNO* cno : {static_cast<MQCNO*>(nullptr), &bad_id, &bad_version}) {
+    MQHCONN h = 0;
+    Codes c;
+    MQCONNX(name, cno, &h, &c.cc, &c.rc);
+    EXPECT_EQ(c, Failed(2139));
+    EXPECT_EQ(h, MQHC_UNUSABLE_HCONN);
+  }
+  MQCNO cno = {MQCNO_DEFAULT};
+  MQHCONN h = MQHC_UNUSABLE_HCONN;
+  Codes c;
+  MQCONNX(name, &cno, &h, &c.cc, &c.rc);
+  EXPECT_EQ(c, kOk);
+  EXPECT_EQ(Disconnect(&h), kOk);
+}
+
+TEST(MqconnTest, BadConnectionHandles) {
+  TempDataRoot root;
+  MQHCONN h = 12345;
+  EXPECT_EQ(Disconnect(&h), Failed(MQRC_HCONN_ERROR));
+  Codes c;
+  MQDISC(nullptr, &c.cc, &c.rc);
+  EXPECT_EQ(c, Failed(MQRC_HCONN_ERROR));
+  MQCMIT(12345, &c.cc, &c.rc);
+  EXPECT_EQ(c, Failed(MQRC_HCONN_ERROR));
+  MQBACK(MQHC_UNUSABLE_HCONN, &c.cc, &c.rc);
+  EXPECT_EQ(c, Failed(MQRC_HCONN_ERROR));
+  MQOD od = {MQOD_DEFAULT};
+  MQHOBJ hobj;
+  MQOPEN(MQHC_DEF_HCONN, &od, MQOO_OUTPUT, &hobj, &c.cc, &c.rc);
+  EXPECT_EQ(c, Failed(MQRC_HCONN_ERROR));
+  // A disconnected handle is dead for every call.
+  ASSERT_EQ(Connect("", &h), kOk);
+  MQHCONN old = h;
+  ASSERT_EQ(Disconnect(&h), kOk);
+  EXPECT_EQ(Disconnect(&old), Failed(MQRC_HCONN_ERROR));
+  MQCMIT(old, &c.cc, &c.rc);
+  EXPECT_EQ(c, Failed(MQRC_HCONN_ERROR));
+}
+
+}  // namespace
+}  // namespace kqm
