@@ -1,0 +1,110 @@
+// Units of work: MQCMIT, MQBACK, MQDISC and what other connections see meanwhile.
+#include <cmqc.h>
+
+#include <cstring>
+
+#include "kqm/testing/mqi_fixture.h"
+
+namespace kqm {
+namespace {
+
+class SyncpointTest : public MqiTest {
+ protected:
+  void SetUp() override {
+    MqiTest::SetUp();
+    out_ = Open("KORVANE.IN", MQOO_OUTPUT);
+    in_ = Open("KORVANE.IN", MQOO_INPUT_SHARED | MQOO_BROWSE);
+  }
+  Codes Commit() {
+    Codes c;
+    MQCMIT(hconn_, &c.cc, &c.rc);
+    return c;
+  }
+  Codes Backout() {
+    Codes c;
+    MQBACK(hconn_, &c.cc, &c.rc);
+    return c;
+  }
+  // What another connection (its own store) can get right now, without taking anything.
+  int VisibleToOthers() {
+    std::unique_ptr<Store> store;
+    EXPECT_TRUE(Store::Open("QMT", &store).ok());
+    QueueStatus st;
+    EXPECT_TRUE(store->GetQueueStatus("KORVANE.IN", &st).ok());
+    return st.curdepth - st.uncommitted;
+  }
+  MQHOBJ out_ = MQHO_UNUSABLE_HOBJ, in_ = MQHO_UNUSABLE_HOBJ;
+};
+
+TEST_F(SyncpointTest, NothingToDoIsFine) {
+  EXPECT_EQ(Commit(), kOk);
+  EXPECT_EQ(Backout(), kOk);
+}
+
+TEST_F(SyncpointTest, UncommittedPutIsInvisibleUntilCommit) {
+  ASSERT_EQ(Put(out_, "pending", nullptr, MQPMO_SYNCPOINT), kOk);
+  EXPECT_EQ(Depth("KORVANE.IN"), 1) << "CURDEPTH counts the uncommitted put";
+  EXPECT_EQ(VisibleToOthers(), 0);
+  std::string data;
+  EXPECT_EQ(Get(in_, &data), Failed(MQRC_NO_MSG_AVAILABLE)) << "not even its own connection";
+  EXPECT_EQ(Get(in_, &data, nullptr, MQGMO_BROWSE_FIRST), Failed(MQRC_NO_MSG_AVAILABLE));
+  EXPECT_EQ(Commit(), kOk);
+  EXPECT_EQ(VisibleToOthers(), 1);
+  EXPECT_EQ(Get(in_, &data), kOk);
+  EXPECT_EQ(data, "pending");
+}
+
+TEST_F(SyncpointTest, BackoutDropsPutsAndRestoresGetsWithBackoutCount) {
+  ASSERT_EQ(Put(out_, "kept"), kOk);
+  ASSERT_EQ(Put(out_, "dropped", nullptr, MQPMO_SYNCPOINT), kOk);
+  std::string data;
+  MQMD md = {MQMD_DEFAULT};
+  ASSERT_EQ(Get(in_, &data, &md, MQGMO_SYNCPOINT), kOk);
+  EXPECT_EQ(data, "kept");
+  EXPECT_EQ(md.BackoutCount, 0);
+  EXPECT_EQ(Depth("KORVANE.IN"), 2) << "CURDEPTH keeps counting the uncommitted get";
+  EXPECT_EQ(VisibleToOthers(), 0);
+  EXPECT_EQ(Backout(), kOk);
+  EXPECT_EQ(Depth("KORVANE.IN"), 1);
+  for (int round = 1; round <= 2; round++) {
+    md = {MQMD_DEFAULT};
+    ASSERT_EQ(Get(in_, &data, &md, MQGMO_SYNCPOINT), kOk);
+    EXPECT_EQ(data, "kept");
+    EXPECT_EQ(md.BackoutCount, round);
+    EXPECT_EQ(Backout(), kOk);
+  }
+  ASSERT_EQ(Get(in_, &data, &md, MQGMO_SYNCPOINT), kOk);
+  EXPECT_EQ(Commit(), kOk);
+  EXPECT_EQ(Depth("KORVANE.IN"), 0) << "a committed get is gone";
+}
+
+TEST_F(SyncpointTest, SyncpointIfPersistent) {
+  MQMD md = {MQMD_DEFAULT};
+  md.Persistence = MQPER_PERSISTENT;
+  ASSERT_EQ(Put(out_, "durable", &md), kOk);
+  md = {MQMD_DEFAULT};
+  md.Persistence = MQPER_NOT_PERSISTENT;
+  ASSERT_EQ(Put(out_, "light", &md), kOk);
+  std::string data;
+  ASSERT_EQ(Get(in_, &data, nullptr, MQGMO_SYNCPOINT_IF_PERSISTENT), kOk);
+  ASSERT_EQ(Get(in_, &data, nullptr, MQGMO_SYNCPOINT_IF_PERSISTENT), kOk);
+  EXPECT_EQ(Backout(), kOk);
+  ASSERT_EQ(Get(in_, &data), kOk);
+  EXPECT_EQ(data, "durable") << "only the persistent get was in the unit of work";
+  EXPECT_EQ(Get(in_, &data), Failed(MQRC_NO_MSG_AVAILABLE));
+}
+
+TEST_F(SyncpointTest, DisconnectBacksOut) {
+  ASSERT_EQ(Put(out_, "gets back", nullptr, MQPMO_NO_SYNCPOINT), kOk);
+  ASSERT_EQ(Put(out_, "vanishes", nullptr, MQPMO_SYNCPOINT), kOk);
+  std::string data;
+  ASSERT_EQ(Get(in_, &data, nullptr, MQGMO_SYNCPOINT), kOk);
+  Codes c;
+  MQDISC(&hconn_, &c.cc, &c.rc);
+  ASSERT_EQ(c, kOk);
+  EXPECT_EQ(Depth("KORVANE.IN"), 1);
+  EXPECT_EQ(VisibleToOthers(), 1);
+}
+
+}  // namespace
+}  // namespace kqm
