@@ -76,14 +76,16 @@ MessageMatch BuildMatch(const MQMD& md, MQLONG md_version, const MQGMO& gmo, MQL
   return m;
 }
 
-int64_t NowMs() {
+constexpr int64_t kPollNs = 1000000;  // how often a waiting get looks at data_version
+
+int64_t NowNs() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-void SleepMs(int64_t ms) {
-  struct timespec ts = {static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
+void SleepNs(int64_t ns) {
+  struct timespec ts = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
   nanosleep(&ts, nullptr);
 }
 
@@ -192,7 +194,8 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out) {
 
 MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
   bool wait = req.gmo.Options & MQGMO_WAIT;
-  int64_t deadline = NowMs() + (req.gmo.WaitInterval < 0 ? 0 : req.gmo.WaitInterval);
+  int64_t deadline =
+      NowNs() + (req.gmo.WaitInterval < 0 ? 0 : static_cast<int64_t>(req.gmo.WaitInterval) * 1000000);
   bool unlimited = req.gmo.WaitInterval == MQWI_UNLIMITED;
   Database* db = call->db();
   for (;;) {
@@ -200,9 +203,9 @@ MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
     MQLONG reason = Attempt(call, req, out);
     if (reason != MQRC_NO_MSG_AVAILABLE || !wait) return reason;
     for (;;) {
-      int64_t left = deadline - NowMs();
+      int64_t left = deadline - NowNs();
       if (!unlimited && left <= 0) return MQRC_NO_MSG_AVAILABLE;
-      SleepMs(unlimited ? 1 : std::min<int64_t>(1, left));
+      SleepNs(unlimited ? kPollNs : std::min(kPollNs, left));
       if (db->DataVersion() != version) break;
     }
   }
