@@ -232,12 +232,14 @@ class Parser {
     std::string name(info.name);
     switch (info.kind) {
       case ValueKind::kInteger: {
+        // The queue manager's MAXMSGL must leave room for any command response.
+        int64_t min = (info.attr == Attr::kMaxMsgL && command_->type == ObjectType::kQmgr) ? 32768 : info.min;
         int64_t number = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (value.empty() || ec != std::errc() || end != value.data() + value.size() || number < info.min ||
+        if (value.empty() || ec != std::errc() || end != value.data() + value.size() || number < min ||
             number > info.max) {
           return Fail(Text(Msg::kBadValue, {value, name,
-                                            "expected an integer from " + std::to_string(info.min) + " to " +
+                                            "expected an integer from " + std::to_string(min) + " to " +
                                                 std::to_string(info.max)}));
         }
         setting->number = number;

@@ -151,6 +151,8 @@ TEST(Parse, RefusedCommandsGiveTheirCatalogueText) {
       {"DEFINE QMODEL(M) DEFTYPE(PREDEFINED)",
        "KQM8207E: Value 'PREDEFINED' is not valid for DEFTYPE: expected PERMDYN or TEMPDYN."},
       {"ALTER QMGR CMDSERV(ON)", "KQM8207E: Value 'ON' is not valid for CMDSERV: expected ENABLED or DISABLED."},
+      {"ALTER QMGR MAXMSGL(32767)",
+       "KQM8207E: Value '32767' is not valid for MAXMSGL: expected an integer from 32768 to 104857600."},
       {"ALTER QMGR CCSID(0)", "KQM8207E: Value '0' is not valid for CCSID: expected an integer from 1 to 65535."},
       {"DEFINE QLOCAL(A) DESCR('12345678901234567890123456789012345678901234567890123456789012345')",
        "KQM8207E: Value '12345678901234567890123456789012345678901234567890123456789012345' is not valid for "

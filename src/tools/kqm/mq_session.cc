@@ -29,7 +29,8 @@ MQLONG Connection::Connect(const std::string& qmgr) {
   SetName(name, sizeof name, qmgr);
   MQLONG cc, reason;
   MQCONN(name, &hconn_, &cc, &reason);
-  connected_ = cc != MQCC_FAILED;
+  // A handle this process already holds (MQRC_ALREADY_CONNECTED) is borrowed: its owner disconnects it.
+  connected_ = cc == MQCC_OK;
   return cc == MQCC_FAILED ? reason : 0;
 }
 

@@ -20,7 +20,7 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  /// MQCONN to `qmgr`; returns the reason (0 when connected).
+  /// MQCONN to `qmgr`; returns the reason (0 when connected, also to a handle the process already had).
   MQLONG Connect(const std::string& qmgr);
   MQHCONN handle() const { return hconn_; }
 
