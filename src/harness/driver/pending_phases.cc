@@ -7,7 +7,6 @@
 
 namespace korvane {
 
-int ResolveCIBVars(MCB&) { return 0; }
 int OpenResources(MCB&) { return 0; }
 int LoadAndParseMsgSetFiles(MCB&) { return 0; }
 int PrepareMsgSets(MCB&) { return 0; }

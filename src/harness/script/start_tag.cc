@@ -153,7 +153,8 @@ void ScriptParser::StartTest() {
   test->name = AttrText(Attr::kName);
   test_ = test.get();
   mcb_.pending_tests.push_back(std::move(test));
-  // The per-test built-in variables are created with the test (E026 and the failure flag if not).
+  // The per-test built-ins come first in the test's variables, so that a loop or a declaration
+  // naming one of them (LastRC, say) finds it instead of making a second variable.
   CreateTestBuiltinVars(mcb_, *test_);
 }
 
