@@ -89,6 +89,12 @@ TEST(ResolveCIBVars, ControlTextsAndMessageSetsAreResolved) {
   EXPECT_NE(r.dump.find("connection C qmgr=\"QM.ONE\""), std::string::npos) << r.dump;
 }
 
+TEST(ResolveCIBVars, SquareBracketsAreLeftForTheRunTime) {
+  Resolved r = ParseAndResolve("<Korvane><Control><OnError>a[b</OnError></Control></Korvane>");
+  EXPECT_EQ(r.rc, 0) << r.console;
+  EXPECT_NE(r.dump.find("on_error=\"a[b\""), std::string::npos) << r.dump;
+}
+
 TEST(ResolveCIBVars, AnUnresolvableReferenceFailsThePhase) {
   struct Row {
     const char* xml;
