@@ -188,7 +188,7 @@ TEST_F(RunTest, AnUnknownCommandTypeWritesE031ThenE037) {
 }
 
 TEST_F(RunTest, ACommandWhoseStepFunctionIsNotBuiltFailsWithE069NamingIt) {
-  table_ = DefaultStepTable();
+  table_[static_cast<int>(CommandType::kGetMsg) - 1].function = nullptr;  // a row not built yet
   auto t = NewTest("T");
   t.Add(CommandType::kGetMsg);
   TestInfoBlk* test = AddTest(t.Build());

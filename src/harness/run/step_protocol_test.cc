@@ -156,7 +156,7 @@ TEST_F(StepProtocolTest, ElapsedSecondsCountsFromTheCommandStart) {
   EXPECT_DOUBLE_EQ(ElapsedSeconds(mcb_, test_), 0.0025);
 }
 
-TEST_F(StepProtocolTest, TheDefaultTableNamesEveryStepFunctionAndBuildsNoneYet) {
+TEST_F(StepProtocolTest, TheDefaultTableNamesTheStepFunctionOfEveryCode) {
   const StepTable& table = DefaultStepTable();
   for (int code = kFirstCommandType; code <= kLastCommandType; ++code) {
     const StepEntry* entry = FindStepEntry(table, code);
