@@ -1,13 +1,11 @@
 // Covered by math_cmd_test.cc.
 #include "harness/exec/math_cmd.h"
 
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "harness/commands/variable_commands.h"
-#include "harness/core/alloc_failure.h"
 #include "harness/core/mcb.h"
 #include "harness/core/numbers.h"
 #include "harness/core/test_info_blk.h"
@@ -46,8 +44,6 @@ ArithOp OpOf(MathFunction f) {
   }
 }
 
-std::string Ref(const VarInfoBlk& var) { return "%" + var.name + "%"; }
-
 std::optional<std::string> SubscriptOf(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text) {
   std::optional<std::string> out;
   if (ResolveSubscript(mcb, test, out, text.value_or(""), true) != 0 || !out) return std::nullopt;
@@ -72,7 +68,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, MathFunctionBlk& blk) {
   }
   if (IsObjectType(blk.target->type)) {
     return FailWithDetail(mcb, test, blk, kRcDependentStep,
-                          Ref(*blk.target) + " is a " + VarTypeWord(blk.target->type) +
+                          VarRef(*blk.target) + " is a " + VarTypeWord(blk.target->type) +
                               " variable and holds no number");
   }
   blk.remainder = nullptr;
@@ -116,14 +112,14 @@ std::int32_t StoreResults(MCB& mcb, TestInfoBlk& test, MathFunctionBlk& blk, Res
   Formatted stored = StoreInVariable(target, result);
   if (!stored.text) return FailWithDetail(mcb, test, blk, kRcDependentStep, StoreFailureText(target, stored));
   InfoDetail(mcb, test,
-             Ref(target) + " was assigned the value " + Quoted(*stored.text) + AfterText(blk, ops, expression) +
+             VarRef(target) + " was assigned the value " + Quoted(*stored.text) + AfterText(blk, ops, expression) +
                  FormatText(target));
   if (blk.remainder != nullptr && remainder) {
     VarInfoBlk& rem = *blk.remainder;
     Formatted rem_stored = StoreInVariable(rem, *remainder);
     if (!rem_stored.text) return FailWithDetail(mcb, test, blk, kRcDependentStep, StoreFailureText(rem, rem_stored));
     InfoDetail(mcb, test,
-               Ref(rem) + " was assigned the remainder " + Quoted(*rem_stored.text) +
+               VarRef(rem) + " was assigned the remainder " + Quoted(*rem_stored.text) +
                    AfterText(blk, ops, expression) + FormatText(rem));
   }
   mcb.no_progress = false;
@@ -139,20 +135,6 @@ std::string ArithmeticFailure(const MathFunctionBlk& blk, const Operands& ops, s
          " failed: " + std::string(why);
 }
 
-// Converts a text with ParseInteger or ParseDouble; none on failure (result -1 seen).
-template <typename T>
-std::optional<T> Convert(MCB& mcb, TestInfoBlk& test, std::string_view text, std::string_view what) {
-  test.result = 0;
-  T v{};
-  if constexpr (std::is_same_v<T, double>) {
-    v = ParseDouble(mcb, &test, text, what);
-  } else {
-    v = ParseInteger(mcb, &test, text, what);
-  }
-  if (test.result != 0) return std::nullopt;
-  return v;
-}
-
 // Add, Subtract, Multiply and Divide in the arithmetic of T.
 template <typename T>
 std::int32_t RunOperation(MCB& mcb, TestInfoBlk& test, MathFunctionBlk& blk, std::string_view operand) {
@@ -161,9 +143,9 @@ std::int32_t RunOperation(MCB& mcb, TestInfoBlk& test, MathFunctionBlk& blk, std
   if (ResolveValue(mcb, test, current, target.value.value_or(""), true) != 0 || !current) {
     return FailCommand(mcb, test, blk, kRcDependentStep);
   }
-  std::optional<T> a = Convert<T>(mcb, test, *current, target.name);
-  if (!a) return FailWithDetail(mcb, test, blk, kRcDependentStep, Ref(target) + " is not numeric " + Quoted(*current));
-  std::optional<T> b = Convert<T>(mcb, test, operand, blk.Name());
+  std::optional<T> a = ConvertNumber<T>(mcb, test, *current, target.name);
+  if (!a) return FailWithDetail(mcb, test, blk, kRcDependentStep, VarRef(target) + " is not numeric " + Quoted(*current));
+  std::optional<T> b = ConvertNumber<T>(mcb, test, operand, blk.Name());
   if (!b) return FailWithDetail(mcb, test, blk, kRcDependentStep, Quoted(operand) + " is not numeric");
   const Operands ops{NumberText(*a), NumberText(*b)};
 
@@ -235,21 +217,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, MathFunctionBlk& blk) {
 }  // namespace
 
 std::int32_t ExecuteMathCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto* blk = dynamic_cast<MathFunctionBlk*>(&command);
-  if (blk == nullptr) return StepLogicError(mcb, test, command, kStepName);
-  // The resolver and the conversions report through the test's result; the scheduler stores this
-  // step's return value there afterwards, so a result left from an earlier step must not count.
-  test.result = 0;
-  try {
-    switch (blk->state) {
-      case CMD_INITIALISE: return Initialise(mcb, test, *blk);
-      case CMD_RUN: return Run(mcb, test, *blk);
-      default: return FinishStep(mcb, test, *blk, kStepName);
-    }
-  } catch (const std::bad_alloc&) {
-    ReportAllocFailure(mcb, 0, kStepName, __LINE__, __FILE__, AllocReport::kLog);
-    return FailCommand(mcb, test, *blk, kRcDependentStep);
-  }
+  return DispatchStep<MathFunctionBlk>(mcb, test, command, kStepName, &Initialise, &Run);
 }
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include "harness/core/test_info_blk.h"
 #include "harness/log/catalogue.h"
 #include "harness/run/step_protocol.h"
+#include "harness/values/variable.h"
 
 namespace korvane {
 
@@ -21,6 +22,8 @@ std::int32_t FailWithDetail(MCB& mcb, TestInfoBlk& test, CommandBlk& command, st
   ErrorDetail(mcb, test, text);
   return FailCommand(mcb, test, command, rc);
 }
+
+std::string VarRef(const VarInfoBlk& var) { return "%" + var.name + "%"; }
 
 std::string Quoted(std::string_view text) {
   std::string q;

@@ -1,13 +1,11 @@
 // Covered by var_cmd_test.cc.
 #include "harness/exec/var_cmd.h"
 
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "harness/commands/variable_commands.h"
-#include "harness/core/alloc_failure.h"
 #include "harness/core/mcb.h"
 #include "harness/core/numbers.h"
 #include "harness/core/test_info_blk.h"
@@ -31,28 +29,11 @@ std::string NameSuffix(const VarBlk& blk) {
   return " Name=" + Quoted(blk.name.value_or("")) + " ResName=" + Quoted(blk.resolved_name);
 }
 
-std::string Ref(const VarInfoBlk& var) { return "%" + var.name + "%"; }
-
 // Resolves a text of the command (logging on); none after a failure (the resolver has reported it).
 std::optional<std::string> Resolve(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text) {
   std::optional<std::string> out;
   if (ResolveValue(mcb, test, out, text.value_or(""), true) != 0 || !out) return std::nullopt;
   return out;
-}
-
-// ParseInteger with its failure seen through the test's result.
-std::optional<std::int32_t> Integer(MCB& mcb, TestInfoBlk& test, std::string_view text, std::string_view what) {
-  test.result = 0;
-  std::int32_t v = ParseInteger(mcb, &test, text, what);
-  if (test.result != 0) return std::nullopt;
-  return v;
-}
-
-std::optional<double> Double(MCB& mcb, TestInfoBlk& test, std::string_view text, std::string_view what) {
-  test.result = 0;
-  double v = ParseDouble(mcb, &test, text, what);
-  if (test.result != 0) return std::nullopt;
-  return v;
 }
 
 std::int32_t Completed(MCB& mcb, CommandBlk& command) {
@@ -63,7 +44,7 @@ std::int32_t Completed(MCB& mcb, CommandBlk& command) {
 
 // "... was assigned the value "<stored>" Format="<format>"": the Num, Double and RandomNum lines.
 std::string AssignedLine(const VarInfoBlk& var, std::string_view opening, std::string_view stored) {
-  return Ref(var) + " " + std::string(opening) + " " + Quoted(stored) + " Format=" + Quoted(var.format.value_or(""));
+  return VarRef(var) + " " + std::string(opening) + " " + Quoted(stored) + " Format=" + Quoted(var.format.value_or(""));
 }
 
 std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, VarBlk& blk) {
@@ -83,9 +64,9 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, VarBlk& blk) {
     if (!from) return FailCommand(mcb, test, blk, kRcUnresolved);
     std::optional<std::string> to = Resolve(mcb, test, blk.to);
     if (!to) return FailCommand(mcb, test, blk, kRcUnresolved);
-    std::optional<std::int32_t> from_value = Integer(mcb, test, *from, blk.resolved_name);
+    std::optional<std::int32_t> from_value = ConvertNumber<std::int32_t>(mcb, test, *from, blk.resolved_name);
     if (!from_value) return FailCommand(mcb, test, blk, kRcNotNumeric);
-    std::optional<std::int32_t> to_value = Integer(mcb, test, *to, blk.resolved_name);
+    std::optional<std::int32_t> to_value = ConvertNumber<std::int32_t>(mcb, test, *to, blk.resolved_name);
     if (!to_value) return FailCommand(mcb, test, blk, kRcNotNumeric);
     blk.from_value = *from_value;
     blk.to_value = *to_value;
@@ -105,23 +86,14 @@ std::int32_t Store(MCB& mcb, TestInfoBlk& test, VarBlk& blk, const Formatted& st
   return 0;
 }
 
-std::int32_t RunNum(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
+// Num (T = int32_t, ParseInteger) and Double (T = double, ParseDouble).
+template <typename T>
+std::int32_t RunNumber(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
   std::optional<std::string> text = Resolve(mcb, test, blk.value);
   if (!text) return FailCommand(mcb, test, blk, kRcUnresolved);
-  std::optional<std::int32_t> n = Integer(mcb, test, *text, var.name);
-  if (!n) return FailWithDetail(mcb, test, blk, kRcDependentStep, Ref(var) + " is not numeric " + Quoted(*text));
+  std::optional<T> n = ConvertNumber<T>(mcb, test, *text, var.name);
+  if (!n) return FailWithDetail(mcb, test, blk, kRcDependentStep, VarRef(var) + " is not numeric " + Quoted(*text));
   Formatted stored = StoreInVariable(var, *n);
-  if (Store(mcb, test, blk, stored) != 0) return -1;
-  InfoDetail(mcb, test, AssignedLine(var, "number was assigned the value", *stored.text));
-  return Completed(mcb, blk);
-}
-
-std::int32_t RunDouble(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
-  std::optional<std::string> text = Resolve(mcb, test, blk.value);
-  if (!text) return FailCommand(mcb, test, blk, kRcUnresolved);
-  std::optional<double> d = Double(mcb, test, *text, var.name);
-  if (!d) return FailWithDetail(mcb, test, blk, kRcDependentStep, Ref(var) + " is not numeric " + Quoted(*text));
-  Formatted stored = StoreInVariable(var, *d);
   if (Store(mcb, test, blk, stored) != 0) return -1;
   InfoDetail(mcb, test, AssignedLine(var, "number was assigned the value", *stored.text));
   return Completed(mcb, blk);
@@ -140,7 +112,7 @@ std::int32_t RunStr(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
     Formatted stored = StoreInVariable(var, std::string_view(*text));
     if (Store(mcb, test, blk, stored) != 0) return -1;
   }
-  InfoDetail(mcb, test, Ref(var) + " string was assigned the value " + Quoted(var.value.value_or("")));
+  InfoDetail(mcb, test, VarRef(var) + " string was assigned the value " + Quoted(var.value.value_or("")));
   return Completed(mcb, blk);
 }
 
@@ -150,9 +122,9 @@ std::int32_t RunRandomNum(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& 
     if (!text) return FailCommand(mcb, test, blk, kRcUnresolved);
     std::int32_t seed = 0;
     if (!text->empty()) {
-      std::optional<std::int32_t> n = Integer(mcb, test, *text, var.name);
+      std::optional<std::int32_t> n = ConvertNumber<std::int32_t>(mcb, test, *text, var.name);
       if (!n) {
-        return FailWithDetail(mcb, test, blk, kRcDependentStep, Ref(var) + " seed value is not numeric " + Quoted(*text));
+        return FailWithDetail(mcb, test, blk, kRcDependentStep, VarRef(var) + " seed value is not numeric " + Quoted(*text));
       }
       seed = *n;
     } else {
@@ -201,7 +173,7 @@ const Object* ObjectOf(const VarBlk& blk) {
 
 std::int32_t NotOfKind(MCB& mcb, TestInfoBlk& test, VarBlk& blk, const VarInfoBlk& var) {
   return FailWithDetail(mcb, test, blk, kRcDependentStep,
-                        Ref(var) + " is a " + VarTypeWord(var.type) + " variable, not a " +
+                        VarRef(var) + " is a " + VarTypeWord(var.type) + " variable, not a " +
                             VarTypeWord(blk.var_type) + " variable");
 }
 
@@ -287,8 +259,8 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, VarBlk& blk) {
   if (blk.target == nullptr) return StepLogicError(mcb, test, blk, kStepName);
   VarInfoBlk& var = *blk.target;
   switch (blk.var_type) {
-    case VarType::kNum: return RunNum(mcb, test, blk, var);
-    case VarType::kDouble: return RunDouble(mcb, test, blk, var);
+    case VarType::kNum: return RunNumber<std::int32_t>(mcb, test, blk, var);
+    case VarType::kDouble: return RunNumber<double>(mcb, test, blk, var);
     case VarType::kStr: return RunStr(mcb, test, blk, var);
     case VarType::kRandomNum: return RunRandomNum(mcb, test, blk, var);
     case VarType::kList: return RunList(mcb, test, blk, var);
@@ -301,21 +273,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, VarBlk& blk) {
 }  // namespace
 
 std::int32_t ExecuteVarCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto* blk = dynamic_cast<VarBlk*>(&command);
-  if (blk == nullptr) return StepLogicError(mcb, test, command, kStepName);
-  // The resolver and the conversions report through the test's result; the scheduler stores this
-  // step's return value there afterwards, so a result left from an earlier step must not count.
-  test.result = 0;
-  try {
-    switch (blk->state) {
-      case CMD_INITIALISE: return Initialise(mcb, test, *blk);
-      case CMD_RUN: return Run(mcb, test, *blk);
-      default: return FinishStep(mcb, test, *blk, kStepName);
-    }
-  } catch (const std::bad_alloc&) {
-    ReportAllocFailure(mcb, 0, kStepName, __LINE__, __FILE__, AllocReport::kLog);
-    return FailCommand(mcb, test, *blk, kRcDependentStep);
-  }
+  return DispatchStep<VarBlk>(mcb, test, command, kStepName, &Initialise, &Run);
 }
 
 }  // namespace korvane
