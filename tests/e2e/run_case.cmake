@@ -1,5 +1,6 @@
 # Runs one end-to-end case (cmake -P). Inputs: PROGRAM (the KorvaneS binary), CASE_DIR (the case
-# folder), WORK_DIR (a scratch folder, emptied first), DIFF (a diff program, may be empty).
+# folder), WORK_DIR (a scratch folder, emptied first), DIFF (a diff program, may be empty), KQM_TOOL
+# (the kqm tool, for the kqm_setup and kqm_after files).
 #
 # The case folder is copied into WORK_DIR/run (all but the files that describe the expectations), the
 # program runs there with KQM_DATA pointing at an empty data root, and its standard output, standard
@@ -20,7 +21,8 @@ file(MAKE_DIRECTORY ${run_dir} ${compare_dir} ${WORK_DIR}/kqm-data)
 
 # Input files: everything except the expectation files.
 file(GLOB case_entries RELATIVE ${CASE_DIR} ${CASE_DIR}/*)
-set(reserved args env stdin exit_code console.txt stderr.txt expected README.md)
+set(reserved args env stdin exit_code console.txt stderr.txt expected README.md kqm_setup kqm_after
+    kqm_after.txt)
 foreach(entry ${case_entries})
   if(NOT entry IN_LIST reserved)
     file(COPY ${CASE_DIR}/${entry} DESTINATION ${run_dir})
@@ -55,6 +57,41 @@ endif()
 set(stdin_file /dev/null)
 if(EXISTS ${CASE_DIR}/stdin)
   set(stdin_file ${CASE_DIR}/stdin)
+endif()
+
+# Runs each command line of a kqm_setup or kqm_after file with the kqm tool in the run folder; `out_var`
+# gets "$ kqm <line>" and the output of each, and `failed_var` the first line that did not exit 0.
+function(run_kqm_lines file out_var failed_var)
+  set(out "")
+  set(failed "")
+  file(STRINGS ${file} lines)
+  foreach(line ${lines})
+    if(line MATCHES "^[ \t]*(#.*)?$")
+      continue()
+    endif()
+    if(NOT KQM_TOOL)
+      message(FATAL_ERROR "${file}: no kqm tool given to the runner")
+    endif()
+    separate_arguments(words UNIX_COMMAND "${line}")
+    execute_process(COMMAND ${KQM_TOOL} ${words} WORKING_DIRECTORY ${run_dir} INPUT_FILE /dev/null
+                    OUTPUT_VARIABLE line_out ERROR_VARIABLE line_err RESULT_VARIABLE line_rc TIMEOUT 60)
+    string(APPEND out "$ kqm ${line}\n${line_out}${line_err}")
+    if(NOT line_rc EQUAL 0)
+      string(APPEND out "[exit ${line_rc}]\n")
+    endif()
+    if(NOT line_rc EQUAL 0 AND failed STREQUAL "")
+      set(failed "kqm ${line} exited with ${line_rc}: ${line_out}${line_err}")
+    endif()
+  endforeach()
+  set(${out_var} "${out}" PARENT_SCOPE)
+  set(${failed_var} "${failed}" PARENT_SCOPE)
+endfunction()
+
+if(EXISTS ${CASE_DIR}/kqm_setup)
+  run_kqm_lines(${CASE_DIR}/kqm_setup setup_out setup_failed)
+  if(NOT setup_failed STREQUAL "")
+    message(FATAL_ERROR "kqm_setup: ${setup_failed}")
+  endif()
 endif()
 
 execute_process(COMMAND ${PROGRAM} ${command_line}
@@ -167,6 +204,12 @@ if(EXISTS ${CASE_DIR}/console.txt)
   compare("console" ${WORK_DIR}/console.out ${CASE_DIR}/console.txt)
 endif()
 compare("stderr" ${WORK_DIR}/stderr.out ${CASE_DIR}/stderr.txt)
+
+if(EXISTS ${CASE_DIR}/kqm_after)
+  run_kqm_lines(${CASE_DIR}/kqm_after after_out after_failed)
+  file(WRITE ${WORK_DIR}/kqm_after.out "${after_out}")
+  compare("kqm_after.txt" ${WORK_DIR}/kqm_after.out ${CASE_DIR}/kqm_after.txt)
+endif()
 
 if(IS_DIRECTORY ${CASE_DIR}/expected)
   file(GLOB_RECURSE expected_files RELATIVE ${CASE_DIR}/expected ${CASE_DIR}/expected/*)
