@@ -73,6 +73,15 @@ std::string Take(OptText& text) {
   return value;
 }
 
+/// TestLog, TestReport, TestUserLog: the File, Dir and Append gathered inside the entry; a child
+/// left out gives an empty text, and nothing carries over from an earlier entry.
+void StoreFileEntry(CSE& cse, OptText& file, OptText& dir, bool& append) {
+  file = cse.file.value_or("");
+  dir = cse.dir.value_or("");
+  append = cse.append;
+  cse.Clear();
+}
+
 }  // namespace
 
 void ScriptParser::EndControlEntry(ElementCode code) {
@@ -104,22 +113,13 @@ void ScriptParser::EndControlEntry(ElementCode code) {
       return;
     }
     case ElementCode::kTestLog:
-      control.log_file = cse.file.value_or("");
-      control.log_dir = cse.dir.value_or("");
-      control.log_append = cse.append;
-      cse.Clear();
+      StoreFileEntry(cse, control.log_file, control.log_dir, control.log_append);
       return;
     case ElementCode::kTestReport:
-      control.report_file = cse.file.value_or("");
-      control.report_dir = cse.dir.value_or("");
-      control.report_append = cse.append;
-      cse.Clear();
+      StoreFileEntry(cse, control.report_file, control.report_dir, control.report_append);
       return;
     case ElementCode::kTestUserLog:
-      control.user_log_file = cse.file.value_or("");
-      control.user_log_dir = cse.dir.value_or("");
-      control.user_log_append = cse.append;
-      cse.Clear();
+      StoreFileEntry(cse, control.user_log_file, control.user_log_dir, control.user_log_append);
       return;
     case ElementCode::kTestInterval: {
       control.interval_file_prefix = Take(control.staged_file_prefix);

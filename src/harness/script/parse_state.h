@@ -28,6 +28,8 @@ class ScriptParser {
   bool ReadAttributes(const char** attributes);
   void StartWork(ElementCode code);
   bool Require(bool present, int number);
+  /// Releases the staged file prefix and parser name and clears the CSE.
+  void ClearStagedValues();
   void StartTest();
   void StartConnection();
   void StartInterval(ElementCode code);
@@ -57,6 +59,8 @@ class ScriptParser {
   void CreateDefaultVariable(ElementCode code);
   void EndVariableChild(ElementCode parent, ElementCode code);
   bool FormatAccepted(VarType type, std::string_view format);
+  /// The List, MQMD or RFH2 gathered in the scratch block of `type`, which starts empty again.
+  VarObject TakeScratchObject(VarType type);
 
   // Control flow (control_flow_builder.cc).
   void OpenLoop(ElementCode code);

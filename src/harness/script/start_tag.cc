@@ -58,9 +58,7 @@ void ScriptParser::StartWork(ElementCode code) {
     case ElementCode::kTestUserLog:
     case ElementCode::kTestInterval:
     case ElementCode::kTestMsgSet:
-      mcb_.control->staged_file_prefix.reset();
-      mcb_.control->staged_parser_name.reset();
-      mcb_.cse->Clear();
+      ClearStagedValues();
       return;
     case ElementCode::kNum:
     case ElementCode::kDouble:
@@ -134,13 +132,15 @@ void ScriptParser::StartWork(ElementCode code) {
       if (Require(AttrGiven(Attr::kName), 23)) StartStdIn();
       return;
     default:
-      if (ClearsCseAtStart(code)) {
-        mcb_.control->staged_file_prefix.reset();
-        mcb_.control->staged_parser_name.reset();
-        mcb_.cse->Clear();
-      }
+      if (ClearsCseAtStart(code)) ClearStagedValues();
       return;
   }
+}
+
+void ScriptParser::ClearStagedValues() {
+  mcb_.control->staged_file_prefix.reset();
+  mcb_.control->staged_parser_name.reset();
+  mcb_.cse->Clear();
 }
 
 void ScriptParser::StartTest() {

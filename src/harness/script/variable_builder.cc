@@ -35,6 +35,32 @@ void DefaultDir(const std::optional<std::string>& file, std::optional<std::strin
 
 }  // namespace
 
+VarObject ScriptParser::TakeScratchObject(VarType type) {
+  switch (type) {
+    case VarType::kList: {
+      auto list = std::make_unique<ListInfoBlk>(std::move(*mcb_.scratch_list));
+      list->filled = true;
+      *mcb_.scratch_list = ListInfoBlk();
+      return list;
+    }
+    case VarType::kMqmd: {
+      auto mqmd = std::make_unique<MQMDInfoBlk>(std::move(*mcb_.scratch_mqmd));
+      mqmd->filled = true;
+      *mcb_.scratch_mqmd = MQMDInfoBlk();
+      return mqmd;
+    }
+    case VarType::kRfh2: {
+      auto rfh2 = std::make_unique<RFH2InfoBlk>(std::move(*mcb_.scratch_rfh2));
+      rfh2->filled = true;
+      *mcb_.scratch_rfh2 = RFH2InfoBlk();
+      mcb_.scratch_rfh2->encoding = kMqEncNative;
+      return rfh2;
+    }
+    default:
+      return std::monostate();
+  }
+}
+
 bool ScriptParser::FormatAccepted(VarType type, std::string_view format) {
   if (format.empty() || IsObjectType(type)) return true;
   std::optional<std::string> reason = CheckVarFormat(type, format);
@@ -68,33 +94,18 @@ std::unique_ptr<CommandBlk> ScriptParser::BuildVarBlk(ElementCode code) {
       b->from = AttrText(Attr::kFrom);
       b->to = AttrText(Attr::kTo);
       break;
-    case VarType::kList: {
-      auto list = std::make_unique<ListInfoBlk>(*mcb_.scratch_list);
-      list->filled = true;
-      DefaultDir(list->list_file, list->dir);
-      b->object = std::move(list);
+    case VarType::kList:
+    case VarType::kMqmd:
+    case VarType::kRfh2:
+      b->object = TakeScratchObject(type);
+      if (auto* list = std::get_if<std::unique_ptr<ListInfoBlk>>(&b->object)) {
+        DefaultDir((*list)->list_file, (*list)->dir);
+      } else if (auto* mqmd = std::get_if<std::unique_ptr<MQMDInfoBlk>>(&b->object)) {
+        DefaultDir((*mqmd)->mqmd_file, (*mqmd)->dir);
+      } else if (auto* rfh2 = std::get_if<std::unique_ptr<RFH2InfoBlk>>(&b->object)) {
+        DefaultDir((*rfh2)->rfh2_file, (*rfh2)->dir);
+      }
       break;
-    }
-    case VarType::kMqmd: {
-      auto mqmd = std::make_unique<MQMDInfoBlk>(*mcb_.scratch_mqmd);
-      mqmd->filled = true;
-      DefaultDir(mqmd->mqmd_file, mqmd->dir);
-      b->object = std::move(mqmd);
-      break;
-    }
-    case VarType::kRfh2: {
-      auto rfh2 = std::make_unique<RFH2InfoBlk>(*mcb_.scratch_rfh2);
-      rfh2->filled = true;
-      DefaultDir(rfh2->rfh2_file, rfh2->dir);
-      b->object = std::move(rfh2);
-      break;
-    }
-  }
-  if (IsObjectType(type)) {
-    *mcb_.scratch_list = ListInfoBlk();
-    *mcb_.scratch_mqmd = MQMDInfoBlk();
-    *mcb_.scratch_rfh2 = RFH2InfoBlk();
-    mcb_.scratch_rfh2->encoding = kMqEncNative;
   }
   cse.Clear();
   mcb_.suppressed_codes.Clear();
@@ -152,28 +163,11 @@ void ScriptParser::CreateDefaultVariable(ElementCode code) {
       if (Failed() || !store(FormatInteger(*var.format, seed))) return;
       break;
     }
-    case VarType::kList: {
-      auto list = std::make_unique<ListInfoBlk>(*mcb_.scratch_list);
-      list->filled = true;
-      var.object = std::move(list);
-      *mcb_.scratch_list = ListInfoBlk();
+    case VarType::kList:
+    case VarType::kMqmd:
+    case VarType::kRfh2:
+      var.object = TakeScratchObject(type);
       break;
-    }
-    case VarType::kMqmd: {
-      auto mqmd = std::make_unique<MQMDInfoBlk>(*mcb_.scratch_mqmd);
-      mqmd->filled = true;
-      var.object = std::move(mqmd);
-      *mcb_.scratch_mqmd = MQMDInfoBlk();
-      break;
-    }
-    case VarType::kRfh2: {
-      auto rfh2 = std::make_unique<RFH2InfoBlk>(*mcb_.scratch_rfh2);
-      rfh2->filled = true;
-      var.object = std::move(rfh2);
-      *mcb_.scratch_rfh2 = RFH2InfoBlk();
-      mcb_.scratch_rfh2->encoding = kMqEncNative;
-      break;
-    }
   }
   mcb_.cse->Clear();
   if (AppendVariable(defaults, std::move(var)) == nullptr) {
