@@ -257,7 +257,8 @@ Status Store::ClearQueue(const std::string& name) {
   return txn.Commit();
 }
 
-Status Store::PutMessage(const std::string& queue, MQMD* md, std::string_view data) {
+Status Store::PutMessage(const std::string& queue, MQMD* md, std::string_view data,
+                         int32_t pmo_options) {
   QmgrAttrs qmgr;
   Status s = GetQmgr(&qmgr);
   if (!s.ok()) return s;
@@ -271,8 +272,10 @@ Status Store::PutMessage(const std::string& queue, MQMD* md, std::string_view da
     return Status::Error(MQRC_OBJECT_TYPE_ERROR, "cannot put to model queue " + queue);
   }
   PutOutcome outcome;
+  PutOptions options;
+  options.pmo_options = pmo_options;
   s = PutResolved(db_.get(), qmgr, res, md, md->Version >= MQMD_VERSION_2 ? md->Version : 1, data,
-                  PutOptions(), &outcome);
+                  options, &outcome);
   if (s.ok()) s = txn.Commit();
   Status sync = db_->SetSynchronousFull(false);
   return s.ok() ? sync : s;

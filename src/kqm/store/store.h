@@ -71,7 +71,10 @@ class Store {
   /// Puts `data` to queue `queue` of this queue manager outside any unit of work, resolving aliases
   /// and remote definitions like MQPUT does. `md` is completed as MQPUT completes it (MsgId when all
   /// zero, default context, priority and persistence of the queue). Limits apply (2030, 2053 ...).
-  Status PutMessage(const std::string& queue, MQMD* md, std::string_view data);
+  /// `pmo_options` may add MQPMO_SET_ALL_CONTEXT (keep md's context), MQPMO_NEW_MSG_ID and
+  /// MQPMO_NEW_CORREL_ID.
+  Status PutMessage(const std::string& queue, MQMD* md, std::string_view data,
+                    int32_t pmo_options = 0);
 
   /// The underlying database, for the MQI layer (kqm/store/messages.h).
   Database* db() { return db_.get(); }
