@@ -55,6 +55,7 @@ check "dead letter: header, data and line feed" 182 "$(wc -c <"$letter" | tr -d 
 check "dead letter: structure id" "DLH " "$(head -c 4 "$letter")"
 check "dead letter: reason" 2053 "$(od -An -tu4 -j8 -N4 "$letter" | tr -d ' ')"
 check "dead letter: destination" "APP.GONE" "$(tail -c +13 "$letter" | head -c 8)"
+check "dead letter: original CCSID" 1208 "$(od -An -tu4 -j112 -N4 "$letter" | tr -d ' ')"
 check "dead letter: original format" "MQSTR   " "$(tail -c +117 "$letter" | head -c 8)"
 check "dead letter: data" "lost data" "$(tail -c +173 "$letter" | head -c 9)"
 

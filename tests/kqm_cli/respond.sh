@@ -30,7 +30,7 @@ check "its reply" "0:late request" "$status:$out"
 "$KQM" respond QM1 KORVANE.IN --count 1 >/dev/null 2>"$KQM_DATA/warn" &
 responder=$!
 sleep 1
-kill -TERM "$responder"
+kill -INT "$responder"
 wait "$responder"
 check "interrupted responder ends cleanly" 0 $?
 check "warning" "kqm respond: a message without ReplyToQ and no OUT queue given: message dropped" "$(cat "$KQM_DATA/warn")"

@@ -13,8 +13,9 @@
 namespace kqm::cli {
 namespace {
 
-/// The dead-letter queue of queue manager `name`, or a failure exit status in `exit_status`.
-bool DeadLetterQueue(const Verb& verb, const std::string& name, std::string* queue, int* exit_status) {
+/// The dead-letter queue and the CCSID of queue manager `name`, or a failure exit status in `exit_status`.
+bool DeadLetterQueue(const Verb& verb, const std::string& name, std::string* queue, MQLONG* ccsid,
+                     int* exit_status) {
   std::unique_ptr<Store> store;
   Status status = Store::Open(name, &store);
   QmgrAttrs attrs;
@@ -29,6 +30,7 @@ bool DeadLetterQueue(const Verb& verb, const std::string& name, std::string* que
     return false;
   }
   *queue = attrs.deadq;
+  *ccsid = attrs.ccsid;
   return true;
 }
 
@@ -61,7 +63,9 @@ int RunPut(const Verb& verb, const Args& args) {
   std::string target = queue_name;
   if (args.Has("dead-letter")) {
     int exit_status = kExitFailed;
-    if (!DeadLetterQueue(verb, name, &target, &exit_status)) return exit_status;
+    MQLONG ccsid = 0;
+    if (!DeadLetterQueue(verb, name, &target, &ccsid, &exit_status)) return exit_status;
+    md.CodedCharSetId = ccsid;  // the header records the data's real character set
     data = MakeDeadLetter(static_cast<int32_t>(reason), queue_name, name, &md, data);
   }
 
