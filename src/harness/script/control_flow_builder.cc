@@ -67,7 +67,9 @@ void ScriptParser::OpenLoop(ElementCode code) {
   }
   const std::string format = AttrText(Attr::kFormat);
   if (!format.empty()) {
-    if (!FormatAccepted(var->type, format)) return;
+    // The loop writes its counter (For, ForEver) or the list element (ForEach) through the
+    // format, whatever the type of an existing variable of that name.
+    if (!FormatAccepted(code == ElementCode::kForEach ? VarType::kStr : VarType::kNum, format)) return;
     var->format = format;
   }
   start->loop_var = var;

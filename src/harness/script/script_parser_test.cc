@@ -295,6 +295,26 @@ test T
 test A
 test B
 )x"},
+    {"defaults_keep_missing_identifiers_and_clear_is_accepted_under_objects",
+         R"x(<Korvane><Defaults><PutMsg><MsgId/><Format>MQSTR</Format></PutMsg>)x"
+         R"x(<WaitOnTime><Time>10:00</Time></WaitOnTime></Defaults><Test Name="T"><List Name="L">)x"
+         R"x(<Clear/><ListElement>x</ListElement></List><MQMD Name="M"><Clear/></MQMD>)x"
+         R"x(<RFH2 Name="R"><Clear/><RFH2File>r.xml</RFH2File><Dir>here</Dir></RFH2></Test></Korvane>)x",
+         R"x(default PutMsg msg_id="" format="MQSTR" rfh2_by_default
+default WaitOnTime kind=3 time="10:00"
+flags PutMsg mq
+test T
+  0 List name="L" clear elements=[x]
+  1 MQMD name="M" clear
+  2 RFH2 name="R" clear rfh2_file="r.xml" dir="here"
+)x"},
+    {"a_loop_finds_a_built_in_of_its_name",
+         R"x(<Korvane><Test Name="T"><For Name="LastRC" From="1" To="2" Incr="1" Format="%d"/>)x"
+         R"x(</Test></Korvane>)x",
+         R"x(test T
+  0 For(Start) name="LastRC" from="1" to="2" incr="1" end=1 var=LastRC:3:%d
+  1 For(End)   name="LastRC" start=0
+)x"},
 };
 
 class AcceptedScript : public testing::TestWithParam<AcceptedCase> {};
