@@ -110,13 +110,14 @@ int EvaluateCopy(MCB& mcb, const TestInfoBlk& test, const std::string& copy, boo
   return result ? 1 : 0;
 }
 
-void ReportCopyFailure(MCB& mcb, size_t bytes, std::string_view tag, int line) {
+void ReportCopyFailure(MCB& mcb, TestInfoBlk& test, size_t bytes, std::string_view tag, int line) {
   ReportAllocFailure(mcb, bytes, tag, line, __FILE__, AllocReport::kLog);
+  test.result = -1;
 }
 
 }  // namespace
 
-int EvaluateCondition(MCB& mcb, const TestInfoBlk& test, std::string_view condition, bool log) {
+int EvaluateCondition(MCB& mcb, TestInfoBlk& test, std::string_view condition, bool log) {
   try {
     std::string copy;
     copy.reserve(condition.size());
@@ -132,12 +133,12 @@ int EvaluateCondition(MCB& mcb, const TestInfoBlk& test, std::string_view condit
     }
     return EvaluateCopy(mcb, test, copy, forced_string, log);
   } catch (const std::bad_alloc&) {
-    ReportCopyFailure(mcb, condition.size() + 1, "EvaluateCondition", __LINE__);
+    ReportCopyFailure(mcb, test, condition.size() + 1, "EvaluateCondition", __LINE__);
     return -1;
   }
 }
 
-EvalOutcome EvaluateBuffer(MCB& mcb, const TestInfoBlk& test, std::string_view expression, EvalMode mode,
+EvalOutcome EvaluateBuffer(MCB& mcb, TestInfoBlk& test, std::string_view expression, EvalMode mode,
                            EvalResult& result) {
   std::string copy;
   try {
@@ -146,7 +147,7 @@ EvalOutcome EvaluateBuffer(MCB& mcb, const TestInfoBlk& test, std::string_view e
       if (!IsWhiteSpace(c)) copy += c;
     }
   } catch (const std::bad_alloc&) {
-    ReportCopyFailure(mcb, expression.size() + 1, "EvaluateBuffer", __LINE__);
+    ReportCopyFailure(mcb, test, expression.size() + 1, "EvaluateBuffer", __LINE__);
     result.error = "the expression could not be copied";
     return EvalOutcome::kFailed;
   }

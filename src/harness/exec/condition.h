@@ -20,9 +20,9 @@
 namespace korvane {
 
 /// Evaluates a resolved condition: 1 TRUE, 0 FALSE, -1 when it holds no predicate (or its copy could
-/// not be made: E003 and the failure flag). With `log`, writes "I255 ... <type> Cond="<copy>"
+/// not be made: E003, the test's result -1 and the failure flag). With `log`, writes "I255 ... <type> Cond="<copy>"
 /// evaluated as <TRUE|FALSE>" ("Unknown" for both words without a predicate).
-int EvaluateCondition(MCB& mcb, const TestInfoBlk& test, std::string_view condition, bool log);
+int EvaluateCondition(MCB& mcb, TestInfoBlk& test, std::string_view condition, bool log);
 
 /// Computation mode of EvaluateBuffer.
 enum class EvalMode : int { kInteger = 1, kDouble = 2 };
@@ -37,14 +37,15 @@ struct EvalResult {
 enum class EvalOutcome {
   kComputed,    ///< the result holds the value
   kNoOperator,  ///< no operator found: I255 with "Unknown" written, the result left unchanged
-  kFailed,      ///< a division or remainder by zero, an overflow or an operand out of range: see error
+  kFailed,      ///< a division or remainder by zero, an overflow or an operand out of range: see
+                ///< error (or no memory for the copy: E003, the test's result -1, the failure flag)
 };
 
 /// Computes a resolved Eval expression in the given mode. Integer mode reads the leading decimal
 /// values of the operands as 32-bit integers (sum, difference, product, quotient truncated toward
 /// zero, remainder with the sign of the left operand); double mode reads them as doubles, its
 /// remainder being the integer remainder of both truncated toward zero.
-EvalOutcome EvaluateBuffer(MCB& mcb, const TestInfoBlk& test, std::string_view expression, EvalMode mode,
+EvalOutcome EvaluateBuffer(MCB& mcb, TestInfoBlk& test, std::string_view expression, EvalMode mode,
                            EvalResult& result);
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 
 #include "harness/commands/variable_commands.h"
 #include "harness/exec/exec_test_fixture.h"
+#include "harness/log/console_capture.h"
 #include "harness/values/find_or_create.h"
 #include "harness/values/list_info.h"
 
@@ -311,6 +312,19 @@ TEST_F(VarCmdTest, MqmdAndRfh2TakeTheCommandsContent) {
   Run(ExecuteVarCmd, *num);
   EXPECT_EQ(test.last_rc, 9990);
   EXPECT_EQ(LogLines()[2], "E+++ Test Num=007     %Md% value cannot be stored: a MQMD variable has no format and takes no value.");
+}
+
+TEST_F(VarCmdTest, WithoutALogDetailLinesAreSkippedButErrorsReachTheConsole) {
+  mcb.control->log_stream.reset();
+  mcb.no_log = true;
+  ConsoleCapture console;
+  auto ok = Block(VarType::kNum, "V", "5");
+  EXPECT_EQ(Run(ExecuteVarCmd, *ok).state, CMD_DONE);
+  EXPECT_EQ(ValueOf("V"), "5");
+  auto bad = Block(VarType::kDouble, "D", "x");
+  Run(ExecuteVarCmd, *bad);
+  EXPECT_EQ(console.Text(), "E+++ Test Num=007     %D% is not numeric \"x\".\n"
+                            "E051 Test Num=007   Command=Double failed. ExecutionTime=0.000000.\n");
 }
 
 TEST_F(VarCmdTest, AStateItDoesNotHandleIsALogicError) {
