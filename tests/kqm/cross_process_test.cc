@@ -47,6 +47,37 @@ TEST_F(CrossProcessTest, WaitingGetSeesAPutFromAnotherProcess) {
   EXPECT_EQ(parent_.rc, MQRC_NO_MSG_AVAILABLE);
 }
 
+TEST_F(CrossProcessTest, WaitingGetReceivesWhatADeadProcessHadGot) {
+  MQHOBJ out = parent_.Open("KORVANE.IN", MQOO_OUTPUT);
+  MQHOBJ in = parent_.Open("KORVANE.IN", MQOO_INPUT_SHARED);
+  ASSERT_TRUE(parent_.Put(out, "only one"));
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = Spawn([&] {
+    Client c;
+    if (!c.Connect("QMP")) return 10;
+    MQHOBJ h = c.Open("KORVANE.IN", MQOO_INPUT_SHARED);
+    std::string data;
+    if (!c.Get(h, &data, MQGMO_SYNCPOINT)) return 11;
+    if (write(fds[1], "x", 1) != 1) return 12;
+    pause();  // killed here, inside its unit of work
+    return 13;
+  });
+  char got_it;
+  ASSERT_EQ(read(fds[0], &got_it, 1), 1);
+  close(fds[0]);
+  close(fds[1]);
+  std::string data;
+  EXPECT_FALSE(parent_.Get(in, &data)) << "the child holds the message";
+  kill(child, SIGKILL);
+  EXPECT_EQ(Reap(child), 128 + SIGKILL);
+  // No other process connects: the waiting get itself notices the dead process.
+  MQMD md;
+  ASSERT_TRUE(parent_.Get(in, &data, MQGMO_WAIT, 20000, &md)) << "rc " << parent_.rc;
+  EXPECT_EQ(data, "only one");
+  EXPECT_EQ(md.BackoutCount, 1);
+}
+
 TEST_F(CrossProcessTest, InheritedHandlesAreNotValidInAChild) {
   MQHOBJ out = parent_.Open("KORVANE.IN", MQOO_OUTPUT);
   MQHCONN inherited = parent_.hconn;

@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 namespace kqm {
 namespace {
 
 struct Table {
   std::mutex mu;
   std::map<MQHCONN, std::shared_ptr<Connection>> connections;
+  std::vector<std::shared_ptr<Connection>> inherited;  // kept, never used (see ForgetInherited)
   MQHCONN next = 1;
 };
 
@@ -24,7 +27,7 @@ void ForgetInherited(Table& t) {
   pid_t self = getpid();
   for (auto it = t.connections.begin(); it != t.connections.end();) {
     if (it->second->pid != self) {
-      new std::shared_ptr<Connection>(std::move(it->second));  // leaked on purpose
+      t.inherited.push_back(std::move(it->second));
       it = t.connections.erase(it);
     } else {
       ++it;

@@ -77,6 +77,9 @@ MessageMatch BuildMatch(const MQMD& md, MQLONG md_version, const MQGMO& gmo, MQL
 }
 
 constexpr int64_t kPollNs = 1000000;  // how often a waiting get looks at data_version
+// How often a waiting get also backs out the work of processes that died, so that a message a
+// crashed process had got under syncpoint comes back to waiting getters without delay.
+constexpr int64_t kRecoverNs = 250000000;
 
 int64_t NowNs() {
   struct timespec ts;
@@ -198,13 +201,21 @@ MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
       NowNs() + (req.gmo.WaitInterval < 0 ? 0 : static_cast<int64_t>(req.gmo.WaitInterval) * 1000000);
   bool unlimited = req.gmo.WaitInterval == MQWI_UNLIMITED;
   Database* db = call->db();
+  int64_t next_recovery = NowNs() + kRecoverNs;
   for (;;) {
     int64_t version = db->DataVersion();
     MQLONG reason = Attempt(call, req, out);
     if (reason != MQRC_NO_MSG_AVAILABLE || !wait) return reason;
     for (;;) {
-      int64_t left = deadline - NowNs();
+      int64_t now = NowNs();
+      int64_t left = deadline - now;
       if (!unlimited && left <= 0) return MQRC_NO_MSG_AVAILABLE;
+      if (now >= next_recovery) {
+        // What this connection changes does not move its own data_version: try again after it.
+        next_recovery = now + kRecoverNs;
+        RecoverDeadConnections(db);
+        break;
+      }
       SleepNs(unlimited ? kPollNs : std::min(kPollNs, left));
       if (db->DataVersion() != version) break;
     }
