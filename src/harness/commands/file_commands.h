@@ -5,7 +5,11 @@
 // command runs); run-time work fields are added by the subsystems that execute the commands.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "harness/commands/command_fields.h"
+#include "harness/core/blocks_fwd.h"
 #include "harness/core/command_blk.h"
 
 namespace korvane {
@@ -42,6 +46,10 @@ struct InlineDataBlk : CommandBlk {
   InlineDataBlk() : CommandBlk(CommandType::kInlineData) {}
   OptText buffer;
   OptText data;
+
+  // Run-time state (ExecuteInlineDataCmd).
+  std::string resolved_buffer;
+  BuffInfoBlk* target = nullptr;  ///< in the test's buffers
 };
 
 /// Overlay (4): writes the `Data` text over part of a buffer.
@@ -51,6 +59,15 @@ struct OverlayBlk : CommandBlk {
   OptText len;
   OptText buffer;
   OptText data;
+
+  // Run-time state (ExecuteOverlayCmd).
+  std::string resolved_pos;
+  std::string resolved_len;
+  std::string resolved_buffer;
+  std::string resolved_data;
+  std::int32_t pos_value = 0;
+  std::int32_t len_value = 0;
+  BuffInfoBlk* target = nullptr;  ///< in the test's buffers
 };
 
 /// Extract (5): copies part of a buffer into a variable.
@@ -60,6 +77,16 @@ struct ExtractBlk : CommandBlk {
   OptText pos;
   OptText len;
   OptText buffer;
+
+  // Run-time state (ExecuteExtractCmd).
+  std::string resolved_name;
+  std::string resolved_pos;
+  std::string resolved_len;
+  std::string resolved_buffer;
+  std::int32_t pos_value = 0;
+  std::int32_t len_value = 0;
+  BuffInfoBlk* source = nullptr;  ///< in the test's buffers
+  VarInfoBlk* target = nullptr;   ///< in the test's variables
 };
 
 /// Substring (6): copies part of a variable's value into a variable.
@@ -69,6 +96,16 @@ struct SubstringBlk : CommandBlk {
   OptText from;
   OptText pos;
   OptText len;
+
+  // Run-time state (ExecuteSubstringCmd).
+  std::string resolved_name;
+  std::string resolved_from;
+  std::string resolved_pos;
+  std::string resolved_len;
+  std::int32_t pos_value = 0;
+  std::int32_t len_value = 0;
+  VarInfoBlk* source = nullptr;  ///< in the test's variables
+  VarInfoBlk* target = nullptr;  ///< in the test's variables
 };
 
 /// Compare (12): checks a buffer against a file, a mask or a regular expression, and RFH2s.
@@ -89,6 +126,10 @@ struct LengthBlk : CommandBlk {
   LengthBlk() : CommandBlk(CommandType::kLength) {}
   OptText name;
   OptText of;
+
+  // Run-time state (ExecuteLengthCmd).
+  std::string resolved_name;
+  std::string resolved_of;
 };
 
 /// Position (37): the position of one text in another into a variable.
@@ -98,6 +139,13 @@ struct PositionBlk : CommandBlk {
   OptText of;
   OptText in;
   OptText from;
+
+  // Run-time state (ExecutePositionCmd).
+  std::string resolved_name;
+  std::string resolved_of;
+  std::string resolved_in;
+  std::string resolved_from;
+  std::int32_t from_value = 0;
 };
 
 }  // namespace korvane

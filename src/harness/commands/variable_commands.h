@@ -68,6 +68,10 @@ struct MathFunctionBlk : CommandBlk {
 struct StdInBlk : CommandBlk {
   StdInBlk() : CommandBlk(CommandType::kStdIn) {}
   OptText name;
+
+  // Run-time state (ExecuteStdInCmd).
+  std::string resolved_name;
+  VarInfoBlk* target = nullptr;  ///< in the test's variables
 };
 
 /// StdOut (25): shows a text on the console.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 #include "harness/commands/command_fields.h"
 #include "harness/core/blocks_fwd.h"
@@ -19,6 +21,14 @@ struct WaitTimeBlk : CommandBlk {
   OptText interval;         ///< seconds
   OptText interval_millis;  ///< milliseconds
   OptText time;             ///< time of day
+
+  // Run-time state (ExecuteWaitOnTimeCmd).
+  std::string resolved;         ///< the text of the kind given, resolved
+  std::int32_t seconds = 0;     ///< Interval
+  std::int32_t millis = 0;      ///< IntervalMillis
+  std::time_t start_time = 0;   ///< calendar seconds
+  std::time_t end_time = 0;
+  std::time_t next_report = 0;
 };
 
 /// System (15): runs a command through the command interpreter.
@@ -26,6 +36,9 @@ struct SystemBlk : CommandBlk {
   SystemBlk() : CommandBlk(CommandType::kSystem) {}
   OptText command;
   bool ignore_rc = false;
+
+  // Run-time state (ExecuteSystemCmd).
+  std::string resolved_command;
 };
 
 /// IntervalStart (20): marks the start of a named interval (built at its start tag).

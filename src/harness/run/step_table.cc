@@ -4,8 +4,10 @@
 // (16 to 19, 28 to 35), timing (20, 21), conditions and arithmetic (22, 23).
 #include "harness/run/step_table.h"
 
+#include "harness/console/console_commands.h"
 #include "harness/core/command_blk.h"
 #include "harness/core/mcb.h"
+#include "harness/data/data_commands.h"
 #include "harness/exec/math_cmd.h"
 #include "harness/exec/var_cmd.h"
 #include "harness/log/catalogue.h"
@@ -19,19 +21,19 @@ using T = CommandType;
 constexpr StepTable kTable = {{
     {T::kGetFile, "ExecuteGetFileCmd", nullptr},
     {T::kPutFile, "ExecutePutFileCmd", nullptr},
-    {T::kInlineData, "ExecuteInlineDataCmd", nullptr},
-    {T::kOverlay, "ExecuteOverlayCmd", nullptr},
-    {T::kExtract, "ExecuteExtractCmd", nullptr},
-    {T::kSubstring, "ExecuteSubstringCmd", nullptr},
+    {T::kInlineData, "ExecuteInlineDataCmd", ExecuteInlineDataCmd},
+    {T::kOverlay, "ExecuteOverlayCmd", ExecuteOverlayCmd},
+    {T::kExtract, "ExecuteExtractCmd", ExecuteExtractCmd},
+    {T::kSubstring, "ExecuteSubstringCmd", ExecuteSubstringCmd},
     {T::kGetMsg, "ExecuteGetMsgCmd", nullptr},
     {T::kPutMsg, "ExecutePutMsgCmd", nullptr},
     {T::kSelect, "ExecuteSelectCmd", nullptr},
     {T::kWaitOnMsgDepth, "ExecuteWaitOnMsgDepthCmd", nullptr},
-    {T::kWaitOnTime, "ExecuteWaitOnTimeCmd", nullptr},
+    {T::kWaitOnTime, "ExecuteWaitOnTimeCmd", ExecuteWaitOnTimeCmd},
     {T::kCompare, "ExecuteCompareCmd", nullptr},
     {T::kCommit, "ExecuteCommitCmd", nullptr},
     {T::kBackout, "ExecuteBackoutCmd", nullptr},
-    {T::kSystem, "ExecuteSystemCmd", nullptr},
+    {T::kSystem, "ExecuteSystemCmd", ExecuteSystemCmd},
     {T::kForStart, "ExecuteForStartCmd", nullptr},
     {T::kForEnd, "ExecuteForEndCmd", nullptr},
     {T::kFinallyStart, "ExecuteFinallyStartCmd", nullptr},
@@ -40,9 +42,9 @@ constexpr StepTable kTable = {{
     {T::kIntervalEnd, "ExecuteIntervalEndCmd", nullptr},
     {T::kVar, "ExecuteVarCmd", &ExecuteVarCmd},
     {T::kMathFunction, "ExecuteMathCmd", &ExecuteMathCmd},
-    {T::kStdIn, "ExecuteStdInCmd", nullptr},
-    {T::kStdOut, "ExecuteStdOutCmd", nullptr},
-    {T::kUserLog, "ExecuteUserLogCmd", nullptr},
+    {T::kStdIn, "ExecuteStdInCmd", ExecuteStdInCmd},
+    {T::kStdOut, "ExecuteStdOutCmd", ExecuteStdOutCmd},
+    {T::kUserLog, "ExecuteUserLogCmd", ExecuteUserLogCmd},
     {T::kMqscCommand, "ExecuteMqscCommandCmd", nullptr},
     {T::kIfStart, "ExecuteIfStartCmd", nullptr},
     {T::kIfEnd, "ExecuteIfEndCmd", nullptr},
@@ -52,8 +54,8 @@ constexpr StepTable kTable = {{
     {T::kBreak, "ExecuteBreakCmd", nullptr},
     {T::kExitTest, "ExecuteExitTestCmd", nullptr},
     {T::kFailTest, "ExecuteFailTestCmd", nullptr},
-    {T::kLength, "ExecuteLengthCmd", nullptr},
-    {T::kPosition, "ExecutePositionCmd", nullptr},
+    {T::kLength, "ExecuteLengthCmd", ExecuteLengthCmd},
+    {T::kPosition, "ExecutePositionCmd", ExecutePositionCmd},
 }};
 
 constexpr bool RowsInCodeOrder() {

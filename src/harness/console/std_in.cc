@@ -1,0 +1,73 @@
+// StdIn: shows the prompt "<=== ", reads a line typed by the operator and stores it into a variable.
+#include <cstdio>
+#include <string>
+
+#include "harness/commands/variable_commands.h"
+#include "harness/console/console_commands.h"
+#include "harness/core/mcb.h"
+#include "harness/core/test_info_blk.h"
+#include "harness/data/data_commands.h"
+#include "harness/data/step_details.h"
+#include "harness/log/catalogue.h"
+#include "harness/log/console.h"
+#include "harness/run/step_protocol.h"
+#include "harness/values/find_or_create.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kStep = "ExecuteStdInCmd";
+
+std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, StdInBlk& c) {
+  WriteInitialise(mcb, test, c.Name());
+  if (!ResolveName(mcb, test, c.name, c.resolved_name)) return FailCommand(mcb, test, c, kRcUnresolved);
+  c.target = FindVariable(test.variables, c.resolved_name);
+  if (c.target == nullptr) {
+    c.target = FindOrCreateVariable(mcb, test, VarType::kStr, c.name.value_or(""), c.resolved_name, "%s");
+    if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
+  }
+  c.state = CMD_RUN;
+  return 0;
+}
+
+std::string ReadLine(MCB& mcb, const TestInfoBlk& test) {
+  WriteConsole("<=== ");
+  std::fflush(ConsoleStream());
+  std::optional<std::string> line = ReadInputLine(StdInStream());
+  if (!line) {
+    InfoDetail(mcb, test, "End of standard input: an empty line was read");
+    return {};
+  }
+  if (!line->empty() && static_cast<unsigned char>(line->back()) < 33) line->pop_back();
+  return std::move(*line);
+}
+
+std::int32_t Run(MCB& mcb, TestInfoBlk& test, StdInBlk& c) {
+  WriteRun(mcb, test, c.Name());
+  const std::string line = ReadLine(mcb, test);
+  VarInfoBlk& var = *c.target;
+  const Assignment assigned = AssignText(mcb, test, var, line);
+  switch (assigned.outcome) {
+    case Assigned::kStored: InfoDetail(mcb, test, assigned.detail); break;
+    case Assigned::kNotNumeric:
+      ErrorDetail(mcb, test, "%" + var.name + "% is not numeric \"" + line + "\"");
+      return FailCommand(mcb, test, c, kRcDependentStep);
+    case Assigned::kRefused: ErrorDetail(mcb, test, assigned.detail); return FailCommand(mcb, test, c, kRcDependentStep);
+    case Assigned::kOtherType: LogMsg(mcb, 159); return FailCommand(mcb, test, c, kRcDependentStep);
+  }
+  InfoDetail(mcb, test, "Command execution complete");
+  return CompleteCommand(mcb, test, c, 0, 0);
+}
+
+}  // namespace
+
+std::int32_t ExecuteStdInCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
+  auto& c = static_cast<StdInBlk&>(command);
+  switch (c.state) {
+    case CMD_INITIALISE: return Initialise(mcb, test, c);
+    case CMD_RUN: return c.target != nullptr ? Run(mcb, test, c) : StepLogicError(mcb, test, c, kStep, false);
+    default: return FinishStep(mcb, test, c, kStep, std::nullopt, false);
+  }
+}
+
+}  // namespace korvane

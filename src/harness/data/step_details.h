@@ -1,0 +1,66 @@
+// Pieces shared by the data and console step functions: detail lines, integer conversion with the
+// step's own failure handling, and storing a text into a Num, Double or Str variable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "harness/core/blocks_fwd.h"
+
+namespace korvane {
+
+struct VarInfoBlk;
+
+/// "I+++ Test Num=nnn     <text>." to the log, skipped when detail lines are suppressed (no log).
+void InfoDetail(MCB& mcb, const TestInfoBlk& test, std::string_view text);
+/// "E+++ Test Num=nnn     <text>." to the log (to the console without one): always written.
+void ErrorDetail(MCB& mcb, const TestInfoBlk& test, std::string_view text);
+
+/// Converts a resolved control value with ParseInteger (which writes E024 or E198 and sets the
+/// failure flag when it is not numeric). Returns none on failure, leaving the test's result -1.
+std::optional<std::int32_t> ConvertInteger(MCB& mcb, TestInfoBlk& test, std::string_view text,
+                                           std::string_view what);
+
+/// How a text went into a variable.
+enum class Assigned {
+  kStored,      ///< stored; `detail` is the assignment detail line
+  kNotNumeric,  ///< a Num or Double target and a text that is not a number; nothing stored
+  kRefused,     ///< the variable's format cannot print it (too long, say); `detail` says why
+  kOtherType,   ///< List, MQMD or RFH2: nothing stored
+};
+
+struct Assignment {
+  Assigned outcome = Assigned::kStored;
+  std::string detail;
+};
+
+/// Stores `text` into `var` by the variable's type, printed through its format:
+///   Num    ParseInteger (E198 and the failure flag when not numeric), detail
+///          %name% number was assigned the value "<stored>" Format="<format>"
+///   Double ParseDouble (not numeric: the test's result -1 only), the same detail
+///   Str    the text, detail %name% string was assigned the value "<stored>"
+///   others (RandomNum, List, MQMD, RFH2) nothing
+Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_view text);
+
+/// The word of a test variable's lookup for Length and Position.
+struct NamedBytes {
+  std::string_view bytes;  ///< the value text or the buffer's data
+  std::string_view type;   ///< "Variable", "Buffer" or "Unknown"
+  bool found = false;
+};
+
+/// Looks `name` up as a variable (the test list, the Defaults list, the script list, in this order:
+/// its value text) and then as a buffer of the test (its DataLen bytes).
+NamedBytes LookUpNamedBytes(MCB& mcb, TestInfoBlk& test, std::string_view name);
+
+
+/// Resolves an attribute text with ResolveValue (logging on); a missing text resolves as empty.
+/// False when resolution failed (`out` then holds the failure marker, or is empty).
+bool ResolveText(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& input, std::string& out);
+
+/// The same with ResolveSubscript: only the subscripts of a name are resolved.
+bool ResolveName(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& input, std::string& out);
+
+}  // namespace korvane

@@ -1,0 +1,78 @@
+// Substring: copies a piece of a variable's value into a variable.
+#include <string>
+
+#include "harness/commands/file_commands.h"
+#include "harness/core/mcb.h"
+#include "harness/core/test_info_blk.h"
+#include "harness/data/data_commands.h"
+#include "harness/data/piece.h"
+#include "harness/data/step_details.h"
+#include "harness/run/step_protocol.h"
+#include "harness/values/find_or_create.h"
+#include "harness/values/variable.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kStep = "ExecuteSubstringCmd";
+
+PieceMessages Messages(const TestInfoBlk& test, const SubstringBlk& c) {
+  return {186, 187, 188, 189, 190, {test.number, c.resolved_name, c.resolved_from, c.resolved_pos, c.resolved_len}};
+}
+
+std::string_view ValueOf(const VarInfoBlk& var) { return var.value ? std::string_view(*var.value) : std::string_view(); }
+
+std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, SubstringBlk& c) {
+  WriteInitialise(mcb, test, c.Name());
+  test.last_data_len = 0;
+  if (!ResolveName(mcb, test, c.name, c.resolved_name) || !ResolveName(mcb, test, c.from, c.resolved_from) ||
+      !ResolveText(mcb, test, c.pos, c.resolved_pos) || !ResolveText(mcb, test, c.len, c.resolved_len)) {
+    return FailCommand(mcb, test, c, kRcUnresolved);
+  }
+  c.target = FindVariable(test.variables, c.resolved_name);
+  if (c.target == nullptr) {
+    c.target = FindOrCreateVariable(mcb, test, VarType::kStr, c.name.value_or(""), c.resolved_name, "%s");
+    if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
+  }
+  const PieceMessages messages = Messages(test, c);
+  const std::optional<std::int32_t> pos = ConvertInteger(mcb, test, c.resolved_pos, "Pos");
+  const std::optional<std::int32_t> len = ConvertInteger(mcb, test, c.resolved_len, "Len");
+  if (!pos || !len) {
+    ReportNotNumeric(mcb, messages);
+    return FailCommand(mcb, test, c, kRcNotNumeric);
+  }
+  c.pos_value = *pos;
+  c.len_value = *len;
+  c.source = FindVariable(test.variables, c.resolved_from);
+  if (c.source == nullptr) {
+    ErrorDetail(mcb, test, "Unable to locate variable From=" + c.resolved_from);
+    return FailCommand(mcb, test, c, kRcBufferNotFound);
+  }
+  const auto available = static_cast<std::int64_t>(ValueOf(*c.source).size());
+  if (!CheckPiece(mcb, test, messages, c.pos_value, c.len_value, c.resolved_from, available)) {
+    return FailCommand(mcb, test, c, kRcBadRequest);
+  }
+  c.state = CMD_RUN;
+  return 0;
+}
+
+std::int32_t Run(MCB& mcb, TestInfoBlk& test, SubstringBlk& c) {
+  WriteRun(mcb, test, c.Name());
+  const std::string piece = CopyPiece(ValueOf(*c.source), c.pos_value, c.len_value);
+  if (!StorePiece(mcb, test, Messages(test, c), *c.target, piece)) return FailCommand(mcb, test, c, kRcDependentStep);
+  return CompleteCommand(mcb, test, c, 0, 0);
+}
+
+}  // namespace
+
+std::int32_t ExecuteSubstringCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
+  auto& c = static_cast<SubstringBlk&>(command);
+  switch (c.state) {
+    case CMD_INITIALISE: return Initialise(mcb, test, c);
+    case CMD_RUN:
+      return c.source != nullptr && c.target != nullptr ? Run(mcb, test, c) : StepLogicError(mcb, test, c, kStep);
+    default: return FinishStep(mcb, test, c, kStep);
+  }
+}
+
+}  // namespace korvane
