@@ -51,7 +51,7 @@ std::string CopyPiece(std::string_view source, std::int32_t pos, std::int32_t le
 
 bool StorePiece(MCB& mcb, TestInfoBlk& test, const PieceMessages& messages, VarInfoBlk& target,
                 std::string_view piece) {
-  Assignment assigned = AssignText(mcb, test, target, piece);
+  Assignment assigned = AssignText(mcb, test, target, piece, static_cast<std::size_t>(kWorkAreaLength));
   switch (assigned.outcome) {
     case Assigned::kStored: break;
     case Assigned::kNotNumeric: Report(mcb, messages.bad_data, messages, {piece}); return false;

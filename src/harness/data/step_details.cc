@@ -53,12 +53,12 @@ Assignment Stored(const VarInfoBlk& var, const Formatted& f, bool number) {
 
 }  // namespace
 
-Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_view text) {
+Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_view text, std::size_t room) {
   switch (var.type) {
     case VarType::kNum: {
       std::optional<std::int32_t> value = ConvertInteger(mcb, test, text, var.name);
       if (!value) return {Assigned::kNotNumeric, {}};
-      return Stored(var, StoreInVariable(var, *value), true);
+      return Stored(var, StoreInVariable(var, *value, room), true);
     }
     case VarType::kDouble: {
       const std::int32_t before = test.result;
@@ -66,9 +66,9 @@ Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_
       const double value = ParseDouble(mcb, &test, text, var.name);
       if (test.result != 0) return {Assigned::kNotNumeric, {}};
       test.result = before;
-      return Stored(var, StoreInVariable(var, value), true);
+      return Stored(var, StoreInVariable(var, value, room), true);
     }
-    case VarType::kStr: return Stored(var, StoreInVariable(var, text), false);
+    case VarType::kStr: return Stored(var, StoreInVariable(var, text, room), false);
     default: return {Assigned::kOtherType, {}};
   }
 }

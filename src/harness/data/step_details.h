@@ -2,12 +2,14 @@
 // step's own failure handling, and storing a text into a Num, Double or Str variable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "harness/core/blocks_fwd.h"
+#include "harness/exec/store_value.h"
 
 namespace korvane {
 
@@ -42,7 +44,9 @@ struct Assignment {
 ///   Double ParseDouble (not numeric: the test's result -1 only), the same detail
 ///   Str    the text, detail %name% string was assigned the value "<stored>"
 ///   others (RandomNum, List, MQMD, RFH2) nothing
-Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_view text);
+/// `room` is the longest stored text (the assignment room, or Extract's and Substring's work area).
+Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_view text,
+                      std::size_t room = kAssignmentRoom);
 
 /// The word of a test variable's lookup for Length and Position.
 struct NamedBytes {
