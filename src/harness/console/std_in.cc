@@ -7,7 +7,8 @@
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/data/data_commands.h"
-#include "harness/data/step_details.h"
+#include "harness/data/text_values.h"
+#include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
 #include "harness/log/console.h"
 #include "harness/run/step_protocol.h"
@@ -43,6 +44,7 @@ std::string ReadLine(MCB& mcb, const TestInfoBlk& test) {
 }
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, StdInBlk& c) {
+  if (c.target == nullptr) return StepLogicError(mcb, test, c, kStep);
   WriteRun(mcb, test, c.Name());
   const std::string line = ReadLine(mcb, test);
   VarInfoBlk& var = *c.target;
@@ -62,12 +64,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, StdInBlk& c) {
 }  // namespace
 
 std::int32_t ExecuteStdInCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<StdInBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, c);
-    case CMD_RUN: return c.target != nullptr ? Run(mcb, test, c) : StepLogicError(mcb, test, c, kStep, false);
-    default: return FinishStep(mcb, test, c, kStep, std::nullopt, false);
-  }
+  return DispatchStep<StdInBlk>(mcb, test, command, kStep, Initialise, Run);
 }
 
 }  // namespace korvane

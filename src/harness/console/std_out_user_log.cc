@@ -7,7 +7,8 @@
 #include "harness/console/console_commands.h"
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
-#include "harness/data/step_details.h"
+#include "harness/data/text_values.h"
+#include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
 #include "harness/log/console.h"
 #include "harness/run/step_protocol.h"
@@ -30,7 +31,8 @@ std::int32_t Completed(MCB& mcb, TestInfoBlk& test, CommandBlk& c) {
   return 0;
 }
 
-std::int32_t Begin(MCB& mcb, TestInfoBlk& test, CommandBlk& c) {
+template <class Blk>
+std::int32_t Begin(MCB& mcb, TestInfoBlk& test, Blk& c) {
   WriteInitialise(mcb, test, c.Name());
   c.state = CMD_RUN;
   return 0;
@@ -56,21 +58,11 @@ std::int32_t UserLogRun(MCB& mcb, TestInfoBlk& test, UserLogBlk& c) {
 }  // namespace
 
 std::int32_t ExecuteStdOutCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<StdOutBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return Begin(mcb, test, c);
-    case CMD_RUN: return StdOutRun(mcb, test, c);
-    default: return FinishStep(mcb, test, c, "ExecuteStdOutCmd", std::nullopt, false);
-  }
+  return DispatchStep<StdOutBlk>(mcb, test, command, "ExecuteStdOutCmd", Begin<StdOutBlk>, StdOutRun);
 }
 
 std::int32_t ExecuteUserLogCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<UserLogBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return Begin(mcb, test, c);
-    case CMD_RUN: return UserLogRun(mcb, test, c);
-    default: return FinishStep(mcb, test, c, "ExecuteUserLogCmd", std::nullopt, false);
-  }
+  return DispatchStep<UserLogBlk>(mcb, test, command, "ExecuteUserLogCmd", Begin<UserLogBlk>, UserLogRun);
 }
 
 }  // namespace korvane

@@ -11,7 +11,8 @@
 #include "harness/console/console_commands.h"
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
-#include "harness/data/step_details.h"
+#include "harness/data/text_values.h"
+#include "harness/exec/step_details.h"
 #include "harness/log/console.h"
 #include "harness/run/reason_codes.h"
 #include "harness/run/step_protocol.h"
@@ -65,12 +66,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, SystemBlk& c) {
 }  // namespace
 
 std::int32_t ExecuteSystemCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<SystemBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, c);
-    case CMD_RUN: return Run(mcb, test, c);
-    default: return FinishStep(mcb, test, c, kStep);
-  }
+  return DispatchStep<SystemBlk>(mcb, test, command, kStep, Initialise, Run);
 }
 
 }  // namespace korvane

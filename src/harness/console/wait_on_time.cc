@@ -10,7 +10,8 @@
 #include "harness/core/clock.h"
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
-#include "harness/data/step_details.h"
+#include "harness/data/text_values.h"
+#include "harness/exec/step_details.h"
 #include "harness/run/step_protocol.h"
 
 namespace korvane {
@@ -31,7 +32,7 @@ bool ResolveCount(MCB& mcb, TestInfoBlk& test, WaitTimeBlk& c, const std::option
     FailCommand(mcb, test, c, kRcUnresolved);
     return false;
   }
-  const std::optional<std::int32_t> value = ConvertInteger(mcb, test, c.resolved, what);
+  const std::optional<std::int32_t> value = ConvertNumber<std::int32_t>(mcb, test, c.resolved, what);
   if (!value) {
     WriteInitialise(mcb, test, c.Name(), std::string(invalid) + c.resolved);
     FailCommand(mcb, test, c, kRcNotNumeric);
@@ -106,12 +107,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, WaitTimeBlk& c) {
 }  // namespace
 
 std::int32_t ExecuteWaitOnTimeCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<WaitTimeBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, c);
-    case CMD_RUN: return Run(mcb, test, c);
-    default: return FinishStep(mcb, test, c, kStep);
-  }
+  return DispatchStep<WaitTimeBlk>(mcb, test, command, kStep, Initialise, Run);
 }
 
 }  // namespace korvane

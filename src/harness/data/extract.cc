@@ -7,7 +7,8 @@
 #include "harness/data/buff_info_blk.h"
 #include "harness/data/data_commands.h"
 #include "harness/data/piece.h"
-#include "harness/data/step_details.h"
+#include "harness/data/text_values.h"
+#include "harness/exec/step_details.h"
 #include "harness/run/step_protocol.h"
 #include "harness/values/find_or_create.h"
 #include "harness/values/variable.h"
@@ -39,8 +40,8 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, ExtractBlk& c) {
     if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
   }
   const PieceMessages messages = Messages(test, c);
-  const std::optional<std::int32_t> pos = ConvertInteger(mcb, test, c.resolved_pos, "Pos");
-  const std::optional<std::int32_t> len = ConvertInteger(mcb, test, c.resolved_len, "Len");
+  const std::optional<std::int32_t> pos = ConvertNumber<std::int32_t>(mcb, test, c.resolved_pos, "Pos");
+  const std::optional<std::int32_t> len = ConvertNumber<std::int32_t>(mcb, test, c.resolved_len, "Len");
   if (!pos || !len) {
     ReportNotNumeric(mcb, messages);
     return FailCommand(mcb, test, c, kRcNotNumeric);
@@ -61,6 +62,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, ExtractBlk& c) {
 }
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, ExtractBlk& c) {
+  if (c.source == nullptr || c.target == nullptr) return StepLogicError(mcb, test, c, kStep);
   WriteRun(mcb, test, c.Name());
   const std::string piece = CopyPiece(BufferBytes(*c.source), c.pos_value, c.len_value);
   if (!StorePiece(mcb, test, Messages(test, c), *c.target, piece)) return FailCommand(mcb, test, c, kRcDependentStep);
@@ -70,13 +72,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, ExtractBlk& c) {
 }  // namespace
 
 std::int32_t ExecuteExtractCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<ExtractBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, c);
-    case CMD_RUN:
-      return c.source != nullptr && c.target != nullptr ? Run(mcb, test, c) : StepLogicError(mcb, test, c, kStep);
-    default: return FinishStep(mcb, test, c, kStep);
-  }
+  return DispatchStep<ExtractBlk>(mcb, test, command, kStep, Initialise, Run);
 }
 
 }  // namespace korvane

@@ -7,12 +7,15 @@
 #include "harness/core/test_info_blk.h"
 #include "harness/data/buff_info_blk.h"
 #include "harness/data/data_commands.h"
-#include "harness/data/step_details.h"
+#include "harness/data/text_values.h"
+#include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
 #include "harness/run/step_protocol.h"
 
 namespace korvane {
 namespace {
+
+constexpr std::string_view kStep = "ExecuteInlineDataCmd";
 
 std::string BufferText(const BuffInfoBlk& buffer, std::string_view what) {
   return "Buffer=" + buffer.name + " BuffLen=" + std::to_string(buffer.buff_len) + std::string(what);
@@ -49,6 +52,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, InlineDataBlk& c) {
 
 // Copies the data into the area allocated for it.
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, InlineDataBlk& c) {
+  if (c.target == nullptr) return StepLogicError(mcb, test, c, kStep);
   WriteRun(mcb, test, c.Name());
   BuffInfoBlk& buffer = *c.target;
   const std::string_view data = c.data ? std::string_view(*c.data) : std::string_view();
@@ -66,12 +70,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, InlineDataBlk& c) {
 }  // namespace
 
 std::int32_t ExecuteInlineDataCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<InlineDataBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, c);
-    case CMD_RUN: return c.target != nullptr ? Run(mcb, test, c) : StepLogicError(mcb, test, c, "ExecuteInlineDataCmd");
-    default: return FinishStep(mcb, test, c, "ExecuteInlineDataCmd");
-  }
+  return DispatchStep<InlineDataBlk>(mcb, test, command, kStep, Initialise, Run);
 }
 
 }  // namespace korvane

@@ -6,7 +6,8 @@
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/data/data_commands.h"
-#include "harness/data/step_details.h"
+#include "harness/data/text_values.h"
+#include "harness/exec/step_details.h"
 #include "harness/exec/store_value.h"
 #include "harness/log/catalogue.h"
 #include "harness/run/step_protocol.h"
@@ -70,7 +71,7 @@ std::int32_t PositionInitialise(MCB& mcb, TestInfoBlk& test, PositionBlk& c) {
       !ResolveText(mcb, test, c.in, c.resolved_in) || !ResolveText(mcb, test, c.from, c.resolved_from)) {
     return FailCommand(mcb, test, c, kRcUnresolved);
   }
-  const std::optional<std::int32_t> from = ConvertInteger(mcb, test, c.resolved_from, "From");
+  const std::optional<std::int32_t> from = ConvertNumber<std::int32_t>(mcb, test, c.resolved_from, "From");
   if (!from || *from < 1) {
     LogMsg(mcb, 267, test.number, c.resolved_name, c.of.value_or(""), c.resolved_in, c.resolved_from);
     return FailCommand(mcb, test, c, kRcNotNumeric);
@@ -93,21 +94,11 @@ std::int32_t PositionRun(MCB& mcb, TestInfoBlk& test, PositionBlk& c) {
 }  // namespace
 
 std::int32_t ExecuteLengthCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<LengthBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return LengthInitialise(mcb, test, c);
-    case CMD_RUN: return LengthRun(mcb, test, c);
-    default: return FinishStep(mcb, test, c, "ExecuteLengthCmd");
-  }
+  return DispatchStep<LengthBlk>(mcb, test, command, "ExecuteLengthCmd", LengthInitialise, LengthRun);
 }
 
 std::int32_t ExecutePositionCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<PositionBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return PositionInitialise(mcb, test, c);
-    case CMD_RUN: return PositionRun(mcb, test, c);
-    default: return FinishStep(mcb, test, c, "ExecutePositionCmd");
-  }
+  return DispatchStep<PositionBlk>(mcb, test, command, "ExecutePositionCmd", PositionInitialise, PositionRun);
 }
 
 }  // namespace korvane

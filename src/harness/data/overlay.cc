@@ -9,7 +9,8 @@
 #include "harness/core/test_info_blk.h"
 #include "harness/data/buff_info_blk.h"
 #include "harness/data/data_commands.h"
-#include "harness/data/step_details.h"
+#include "harness/data/text_values.h"
+#include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
 #include "harness/run/step_protocol.h"
 
@@ -25,8 +26,8 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, OverlayBlk& c) {
       !ResolveText(mcb, test, c.len, c.resolved_len)) {
     return FailCommand(mcb, test, c, kRcUnresolved);
   }
-  const std::optional<std::int32_t> pos = ConvertInteger(mcb, test, c.resolved_pos, "Pos");
-  const std::optional<std::int32_t> len = ConvertInteger(mcb, test, c.resolved_len, "Len");
+  const std::optional<std::int32_t> pos = ConvertNumber<std::int32_t>(mcb, test, c.resolved_pos, "Pos");
+  const std::optional<std::int32_t> len = ConvertNumber<std::int32_t>(mcb, test, c.resolved_len, "Len");
   if (!pos || !len) {
     LogMsg(mcb, 134, test.number, c.resolved_pos, c.resolved_len);
     return FailCommand(mcb, test, c, kRcNotNumeric);
@@ -68,6 +69,7 @@ bool Enlarge(MCB& mcb, TestInfoBlk& test, BuffInfoBlk& buffer, std::int64_t data
 }
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, OverlayBlk& c) {
+  if (c.target == nullptr) return StepLogicError(mcb, test, c, kStep);
   WriteRun(mcb, test, c.Name());
   BuffInfoBlk& buffer = *c.target;
   const std::string_view data = c.resolved_data;
@@ -94,12 +96,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, OverlayBlk& c) {
 }  // namespace
 
 std::int32_t ExecuteOverlayCmd(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
-  auto& c = static_cast<OverlayBlk&>(command);
-  switch (c.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, c);
-    case CMD_RUN: return c.target != nullptr ? Run(mcb, test, c) : StepLogicError(mcb, test, c, kStep);
-    default: return FinishStep(mcb, test, c, kStep);
-  }
+  return DispatchStep<OverlayBlk>(mcb, test, command, kStep, Initialise, Run);
 }
 
 }  // namespace korvane

@@ -5,7 +5,8 @@
 
 #include "harness/core/test_info_blk.h"
 #include "harness/data/data_commands.h"
-#include "harness/data/step_details.h"
+#include "harness/data/text_values.h"
+#include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
 #include "harness/values/variable.h"
 

@@ -1,10 +1,11 @@
-// Detail lines, conversions, typed stores and name lookup of the data and console commands.
-#include "harness/data/step_details.h"
+// Resolution, typed stores and name lookup of the data and console commands.
+#include "harness/data/text_values.h"
 
 #include "harness/core/mcb.h"
 #include "harness/core/numbers.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/data/buff_info_blk.h"
+#include "harness/exec/step_details.h"
 #include "harness/exec/store_value.h"
 #include "harness/log/catalogue.h"
 #include "harness/values/resolve.h"
@@ -12,37 +13,11 @@
 
 namespace korvane {
 
-void InfoDetail(MCB& mcb, const TestInfoBlk& test, std::string_view text) {
-  if (mcb.no_log) return;
-  LogMsg(mcb, kTestInfoDetail, test.number, text);
-}
-
-void ErrorDetail(MCB& mcb, const TestInfoBlk& test, std::string_view text) {
-  LogMsg(mcb, kTestErrorDetail, test.number, text);
-}
-
-std::optional<std::int32_t> ConvertInteger(MCB& mcb, TestInfoBlk& test, std::string_view text,
-                                           std::string_view what) {
-  const std::int32_t before = test.result;
-  test.result = 0;
-  const std::int32_t value = ParseInteger(mcb, &test, text, what);
-  if (test.result != 0) return std::nullopt;
-  test.result = before;
-  return value;
-}
-
 namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  out.append(text);
-  out += '"';
-  return out;
-}
 
 Assignment Stored(const VarInfoBlk& var, const Formatted& f, bool number) {
   if (!f.text) return {Assigned::kRefused, StoreFailureText(var, f)};
-  std::string detail = "%" + var.name + "%";
+  std::string detail = VarRef(var);
   if (number) {
     detail += " number was assigned the value " + Quoted(*f.text) + " Format=" + Quoted(var.format.value_or(""));
   } else {
@@ -56,17 +31,14 @@ Assignment Stored(const VarInfoBlk& var, const Formatted& f, bool number) {
 Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_view text, std::size_t room) {
   switch (var.type) {
     case VarType::kNum: {
-      std::optional<std::int32_t> value = ConvertInteger(mcb, test, text, var.name);
+      std::optional<std::int32_t> value = ConvertNumber<std::int32_t>(mcb, test, text, var.name);
       if (!value) return {Assigned::kNotNumeric, {}};
       return Stored(var, StoreInVariable(var, *value, room), true);
     }
     case VarType::kDouble: {
-      const std::int32_t before = test.result;
-      test.result = 0;
-      const double value = ParseDouble(mcb, &test, text, var.name);
-      if (test.result != 0) return {Assigned::kNotNumeric, {}};
-      test.result = before;
-      return Stored(var, StoreInVariable(var, value, room), true);
+      std::optional<double> value = ConvertNumber<double>(mcb, test, text, var.name);
+      if (!value) return {Assigned::kNotNumeric, {}};
+      return Stored(var, StoreInVariable(var, *value, room), true);
     }
     case VarType::kStr: return Stored(var, StoreInVariable(var, text, room), false);
     default: return {Assigned::kOtherType, {}};

@@ -1,5 +1,6 @@
-// Pieces shared by the data and console step functions: detail lines, integer conversion with the
-// step's own failure handling, and storing a text into a Num, Double or Str variable.
+// Texts of the data and console commands: attribute resolution, storing a text into a Num, Double or
+// Str variable by its type, and looking a name up as a variable or a buffer. Detail lines and strict
+// conversions are harness/exec/step_details.h.
 #pragma once
 
 #include <cstddef>
@@ -14,16 +15,6 @@
 namespace korvane {
 
 struct VarInfoBlk;
-
-/// "I+++ Test Num=nnn     <text>." to the log, skipped when detail lines are suppressed (no log).
-void InfoDetail(MCB& mcb, const TestInfoBlk& test, std::string_view text);
-/// "E+++ Test Num=nnn     <text>." to the log (to the console without one): always written.
-void ErrorDetail(MCB& mcb, const TestInfoBlk& test, std::string_view text);
-
-/// Converts a resolved control value with ParseInteger (which writes E024 or E198 and sets the
-/// failure flag when it is not numeric). Returns none on failure, leaving the test's result -1.
-std::optional<std::int32_t> ConvertInteger(MCB& mcb, TestInfoBlk& test, std::string_view text,
-                                           std::string_view what);
 
 /// How a text went into a variable.
 enum class Assigned {
