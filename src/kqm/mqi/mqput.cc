@@ -151,16 +151,28 @@ MQLONG PutOnHandle(Call* call, MQHOBJ hobj, MQMD* md, MQLONG md_version, MQPMO* 
 
 namespace {
 
-// Checks the arguments shared by MQPUT and MQPUT1 and reads the descriptors.
+// The arguments MQPUT and MQPUT1 share, checked and copied from the caller.
+struct PutArguments {
+  MQMD md;
+  MQPMO pmo;
+  MQLONG md_version = 0, pmo_version = 0;
+  std::string_view data;
+};
+
 MQLONG ReadPutArguments(PMQVOID pMsgDesc, PMQVOID pPutMsgOpts, MQLONG BufferLength,
-                        PMQVOID pBuffer, MQMD* md, MQLONG* md_version, MQPMO* pmo,
-                        MQLONG* pmo_version) {
-  MQLONG reason = ReadMd(pMsgDesc, md, md_version);
+                        PMQVOID pBuffer, PutArguments* a) {
+  MQLONG reason = ReadMd(pMsgDesc, &a->md, &a->md_version);
   if (reason != MQRC_NONE) return reason;
-  if ((reason = ReadPmo(pPutMsgOpts, pmo, pmo_version)) != MQRC_NONE) return reason;
+  if ((reason = ReadPmo(pPutMsgOpts, &a->pmo, &a->pmo_version)) != MQRC_NONE) return reason;
   if (BufferLength < 0) return MQRC_BUFFER_LENGTH_ERROR;
   if (BufferLength > 0 && !pBuffer) return KQM_MQRC_BUFFER_ERROR;
+  a->data = std::string_view(static_cast<const char*>(pBuffer), static_cast<size_t>(BufferLength));
   return MQRC_NONE;
+}
+
+void WritePutOutputs(PMQVOID pMsgDesc, PMQVOID pPutMsgOpts, const PutArguments& a) {
+  WriteMd(pMsgDesc, a.md, a.md_version);
+  WritePmoOutputs(pPutMsgOpts, a.pmo);
 }
 
 }  // namespace
@@ -175,19 +187,12 @@ extern "C" void MQPUT(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pPut
     MQLONG reason = call.Begin(Hconn);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
     if (!call.Object(Hobj)) return SetReason(pCompCode, pReason, MQRC_HOBJ_ERROR);
-    MQMD md;
-    MQPMO pmo;
-    MQLONG md_version = 0, pmo_version = 0;
-    reason = ReadPutArguments(pMsgDesc, pPutMsgOpts, BufferLength, pBuffer, &md, &md_version, &pmo,
-                              &pmo_version);
+    PutArguments a;
+    reason = ReadPutArguments(pMsgDesc, pPutMsgOpts, BufferLength, pBuffer, &a);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
-    std::string_view data(static_cast<const char*>(pBuffer), static_cast<size_t>(BufferLength));
     MQLONG cc = MQCC_FAILED;
-    reason = PutOnHandle(&call, Hobj, &md, md_version, &pmo, data, &cc);
-    if (cc != MQCC_FAILED) {
-      WriteMd(pMsgDesc, md, md_version);
-      WritePmoOutputs(pPutMsgOpts, pmo);
-    }
+    reason = PutOnHandle(&call, Hobj, &a.md, a.md_version, &a.pmo, a.data, &cc);
+    if (cc != MQCC_FAILED) WritePutOutputs(pMsgDesc, pPutMsgOpts, a);
     SetCodes(pCompCode, pReason, cc, reason);
   });
 }
@@ -203,12 +208,10 @@ extern "C" void MQPUT1(MQHCONN Hconn, PMQVOID pObjDesc, PMQVOID pMsgDesc, PMQVOI
     if ((reason = ReadOd(pObjDesc, &od, &od_version)) != MQRC_NONE) {
       return SetReason(pCompCode, pReason, reason);
     }
-    MQMD md;
-    MQPMO pmo;
-    MQLONG md_version = 0, pmo_version = 0;
-    reason = ReadPutArguments(pMsgDesc, pPutMsgOpts, BufferLength, pBuffer, &md, &md_version, &pmo,
-                              &pmo_version);
+    PutArguments a;
+    reason = ReadPutArguments(pMsgDesc, pPutMsgOpts, BufferLength, pBuffer, &a);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
+    const MQPMO& pmo = a.pmo;
     if ((reason = CheckPmoOptions(pmo.Options)) != MQRC_NONE) {
       return SetReason(pCompCode, pReason, reason);
     }
@@ -222,14 +225,12 @@ extern "C" void MQPUT1(MQHCONN Hconn, PMQVOID pObjDesc, PMQVOID pMsgDesc, PMQVOI
     if ((reason = OpenObject(&call, &od, open_options, &hobj)) != MQRC_NONE) {
       return SetReason(pCompCode, pReason, reason);
     }
-    std::string_view data(static_cast<const char*>(pBuffer), static_cast<size_t>(BufferLength));
     MQLONG cc = MQCC_FAILED;
-    reason = PutOnHandle(&call, hobj, &md, md_version, &pmo, data, &cc);
+    reason = PutOnHandle(&call, hobj, &a.md, a.md_version, &a.pmo, a.data, &cc);
     MQLONG close_reason = CloseObject(&call, hobj, MQCO_NONE);
     if (cc != MQCC_FAILED) {
       WriteOdOutputs(pObjDesc, od, od_version);
-      WriteMd(pMsgDesc, md, md_version);
-      WritePmoOutputs(pPutMsgOpts, pmo);
+      WritePutOutputs(pMsgDesc, pPutMsgOpts, a);
       if (close_reason != MQRC_NONE && reason == MQRC_NONE) {
         cc = MQCC_WARNING;
         reason = close_reason;
