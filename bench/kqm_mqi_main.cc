@@ -8,6 +8,7 @@
 #include <cmqc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -127,8 +128,9 @@ struct Direct {
         "INSERT INTO messages(queue, priority, state, uow, persistent, msgid, correlid, groupid,"
         " seqno, backout, md, data) VALUES(?1, 0, ?2, ?3, ?4, ?5, ?6, ?6, 1, 0, ?7, ?8)");
     find = Prepare(
-        "SELECT seq, priority, persistent, backout, md, data FROM messages"
-        " WHERE queue = ?1 AND state = 0 ORDER BY priority DESC, seq LIMIT 1");
+        "SELECT seq, priority, persistent, backout, md, data, expires FROM messages"
+        " WHERE queue = ?1 AND state = 0 AND (expires IS NULL OR expires > ?2)"
+        " ORDER BY priority DESC, seq LIMIT 1");
     remove = Prepare("DELETE FROM messages WHERE seq = ?1");
     mark = Prepare("UPDATE messages SET state = 2, uow = 1 WHERE seq = ?1");
     commit_puts = Prepare("UPDATE messages SET state = 0, uow = NULL WHERE uow = 1");
@@ -161,6 +163,7 @@ struct Direct {
   void Get(char* buffer, bool syncpoint) {
     Exec("BEGIN IMMEDIATE");
     sqlite3_bind_int64(find, 1, queue);
+    sqlite3_bind_int64(find, 2, time(nullptr) * 1000);
     if (sqlite3_step(find) != SQLITE_ROW) {
       fprintf(stderr, "direct get found nothing\n");
       exit(1);

@@ -148,6 +148,7 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out) {
     if (!h->res.base.def.get_enabled || (h->res.has_alias && !h->res.object.def.get_enabled)) {
       return MQRC_GET_INHIBITED;
     }
+    if (!browse && !(s = DeleteExpired(db, h->res.base.id)).ok()) return s.reason();
     StoredMessage msg;
     if (!FindMessage(db, h->res.base.id, match, &msg, &s)) {
       if (!s.ok()) return s.reason();

@@ -145,6 +145,26 @@ TEST_F(MqgetTest, Truncation) {
   EXPECT_EQ(Get(in_, &data, nullptr, 0, 0, 0), kOk) << "an empty message fits a zero buffer";
 }
 
+TEST_F(MqgetTest, ExpiredMessagesAreNotReturned) {
+  MQMD md = {MQMD_DEFAULT};
+  md.Expiry = 1;  // a tenth of a second
+  ASSERT_EQ(Put(out_, "short-lived", &md), kOk);
+  md = {MQMD_DEFAULT};
+  md.Expiry = 600;
+  ASSERT_EQ(Put(out_, "long-lived", &md), kOk);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  std::string data;
+  MQMD got = {MQMD_DEFAULT};
+  EXPECT_EQ(Get(in_, &data, &got, MQGMO_BROWSE_FIRST), kOk);
+  EXPECT_EQ(data, "long-lived");
+  ASSERT_EQ(Get(in_, &data, &got), kOk);
+  EXPECT_EQ(data, "long-lived");
+  EXPECT_GT(got.Expiry, 0);
+  EXPECT_LT(got.Expiry, 600) << "the time spent on the queue is taken off";
+  EXPECT_EQ(Get(in_, &data), Failed(MQRC_NO_MSG_AVAILABLE));
+  EXPECT_EQ(Depth("KORVANE.IN"), 0) << "the expired message was removed";
+}
+
 TEST_F(MqgetTest, GetInhibitedAlsoThroughAnAlias) {
   QueueDef alias = QueueDef::Defaults("ALIAS.IN", QueueType::kAlias);
   alias.target = "KORVANE.IN";

@@ -1,8 +1,10 @@
 // Message rows, connections, open handles and units of work.
 #include "kqm/store/messages.h"
 
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -52,6 +54,13 @@ Status EndConnectionInTxn(Database* db, int64_t id) {
   return s;
 }
 
+// Wall-clock milliseconds: expiry times are shared by every process.
+int64_t NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 struct ConnectionRow {
   int64_t id;
   int64_t pid;
@@ -76,8 +85,8 @@ const char* FindSql(int flags) {
     std::array<std::string, 64> result;
     for (int f = 0; f < 64; f++) {
       std::string sql =
-          "SELECT seq, priority, persistent, backout, md, data FROM messages"
-          " WHERE queue = ?1 AND state = 0";
+          "SELECT seq, priority, persistent, backout, md, data, expires FROM messages"
+          " WHERE queue = ?1 AND state = 0 AND (expires IS NULL OR expires > ?9)";
       if (f & 1) sql += " AND msgid = ?2";
       if (f & 2) sql += " AND correlid = ?3";
       if (f & 4) sql += " AND groupid = ?4";
@@ -92,7 +101,7 @@ const char* FindSql(int flags) {
   return sqls[flags].c_str();
 }
 
-void ReadMessageColumns(const Statement& st, StoredMessage* m) {
+void ReadMessageColumns(const Statement& st, StoredMessage* m, int64_t now_ms) {
   m->seq = st.Int(0);
   m->priority = static_cast<int32_t>(st.Int(1));
   m->persistent = st.Int(2) != 0;
@@ -100,6 +109,10 @@ void ReadMessageColumns(const Statement& st, StoredMessage* m) {
   memset(&m->md, 0, sizeof m->md);
   memcpy(&m->md, md.data(), std::min(md.size(), sizeof m->md));
   m->md.BackoutCount = static_cast<MQLONG>(st.Int(3));
+  if (!st.IsNull(6)) {
+    int64_t left = (st.Int(6) - now_ms + 99) / 100;
+    m->md.Expiry = static_cast<MQLONG>(std::max<int64_t>(1, left));
+  }
   std::string_view data = st.Blob(5);
   m->data.assign(data.data(), data.size());
 }
@@ -270,7 +283,8 @@ Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persist
   Status s;
   Statement* st = db->Prepare(
       "INSERT INTO messages(queue, priority, state, uow, persistent, msgid, correlid, groupid,"
-      " seqno, backout, md, data) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 0, ?10, ?11)",
+      " seqno, backout, md, data, expires)"
+      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 0, ?10, ?11, ?12)",
       &s);
   if (!st) return s;
   st->Bind(1, queue).Bind(2, priority).Bind(3, uow ? kPutPending : kAvailable);
@@ -283,6 +297,11 @@ Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persist
   st->BindBlob(6, md.MsgId, sizeof md.MsgId).BindBlob(7, md.CorrelId, sizeof md.CorrelId);
   st->BindBlob(8, md.GroupId, sizeof md.GroupId).Bind(9, md.MsgSeqNumber);
   st->BindBlob(10, &md, sizeof md).BindBlob(11, data.data(), data.size());
+  if (md.Expiry > 0) {
+    st->Bind(12, NowMs() + static_cast<int64_t>(md.Expiry) * 100);
+  } else {
+    st->BindNull(12);
+  }
   if (!Done(st)) return db->Error("insert message");
   if (seq) *seq = sqlite3_last_insert_rowid(db->raw());
   return Status::OK();
@@ -301,12 +320,24 @@ bool FindMessage(Database* db, int64_t queue, const MessageMatch& m, StoredMessa
   if (m.seq_number) st->Bind(5, m.seq_number_value);
   if (m.after) st->Bind(6, m.after_priority).Bind(7, m.after_seq);
   if (m.exact_seq) st->Bind(8, m.exact_seq);
+  int64_t now = NowMs();
+  st->Bind(9, now);
   int rc = st->Step();
   bool found = rc == SQLITE_ROW;
-  if (found) ReadMessageColumns(*st, message);
+  if (found) ReadMessageColumns(*st, message, now);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) *status = db->Error("find message");
   st->Reset();
   return found;
+}
+
+Status DeleteExpired(Database* db, int64_t queue) {
+  Status s;
+  Statement* st = db->Prepare(
+      "DELETE FROM messages WHERE queue = ?1 AND expires <= ?2 AND state = 0", &s);
+  if (!st) return s;
+  st->Bind(1, queue).Bind(2, NowMs());
+  if (!Done(st)) return db->Error("expire");
+  return Status::OK();
 }
 
 Status DeleteMessage(Database* db, int64_t seq) {
@@ -324,12 +355,13 @@ Status MarkGot(Database* db, int64_t seq, int64_t uow) {
 
 bool ReadMessage(Database* db, int64_t seq, StoredMessage* message, Status* status) {
   Statement* st = db->Prepare(
-      "SELECT seq, priority, persistent, backout, md, data FROM messages WHERE seq = ?1", status);
+      "SELECT seq, priority, persistent, backout, md, data, expires FROM messages WHERE seq = ?1",
+      status);
   if (!st) return false;
   st->Bind(1, seq);
   int rc = st->Step();
   bool found = rc == SQLITE_ROW;
-  if (found) ReadMessageColumns(*st, message);
+  if (found) ReadMessageColumns(*st, message, NowMs());
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) *status = db->Error("read message");
   st->Reset();
   return found;

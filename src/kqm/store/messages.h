@@ -73,7 +73,8 @@ struct StoredMessage {
 };
 
 /// Inserts a message on `queue`; `uow` 0 makes it available at once, else it is a pending put of
-/// that unit of work. `priority` is the effective (0-9) priority.
+/// that unit of work. `priority` is the effective (0-9) priority. A message whose md.Expiry is
+/// positive (tenths of a second) expires that long after now.
 Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persistent, const MQMD& md,
                      std::string_view data, int64_t uow, int64_t* seq = nullptr);
 
@@ -89,10 +90,12 @@ struct MessageMatch {
   int64_t exact_seq = 0;  // when not 0: only this message (a get under the browse cursor)
 };
 
-/// The first available message of `queue` in get order (priority descending, first in first out)
-/// that matches. Returns true when found.
+/// The first available, unexpired message of `queue` in get order (priority descending, first in
+/// first out) that matches. Returns true when found; its md.Expiry is the time it has left.
 bool FindMessage(Database* db, int64_t queue, const MessageMatch& match, StoredMessage* message,
                  Status* status);
+/// Removes the available messages of `queue` whose expiry has passed.
+Status DeleteExpired(Database* db, int64_t queue);
 /// Removes message `seq` for good.
 Status DeleteMessage(Database* db, int64_t seq);
 /// Marks message `seq` as got by unit of work `uow` (it stays counted in CURDEPTH until the end of
