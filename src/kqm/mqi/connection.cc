@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "kqm/store/queue_rows.h"
+
 namespace kqm {
 namespace {
 
@@ -63,6 +65,22 @@ MQHCONN FindConnectionByQmgr(const std::string& name) {
     if (c->qmgr_name == name) return h;
   }
   return 0;
+}
+
+Status RefreshDefinitions(Connection* c, ObjectHandle* h) {
+  Database* db = c->store->db();
+  int64_t generation = -1;
+  Status s = ReadGeneration(db, &generation);
+  if (!s.ok()) return s;
+  if (generation != c->qmgr_generation) {
+    if (!(s = c->store->GetQmgr(&c->qmgr)).ok()) return s;
+    c->qmgr_generation = generation;
+  }
+  if (h && !h->is_qmgr && generation != h->res_generation) {
+    if (!(s = RefreshResolution(db, &h->res)).ok()) return s;
+    h->res_generation = generation;
+  }
+  return Status::OK();
 }
 
 void RemoveConnection(MQHCONN hconn) {

@@ -25,11 +25,13 @@ struct ObjectHandle {
   bool is_qmgr = false;          // the queue-manager object (inquire only)
   std::string name;              // the object name as opened (for a model: the created queue)
   Resolution res;                // where it leads
+  int64_t res_generation = -1;   // definitions generation `res` was read at
   int64_t open_id = 0;           // row of the opens table (0 for the queue manager)
   bool owns_temp_queue = false;  // it created the temporary dynamic queue res.base
   bool cursor_valid = false;     // browse cursor
   int32_t cursor_priority = 0;
   int64_t cursor_seq = 0;
+  bool last_got_persistent = false;  // start the next get durably (saves a second attempt)
   bool has_saved_context = false;  // MQOO_SAVE_ALL_CONTEXT: context of the last message got
   MQMD saved_context;
 };
@@ -42,7 +44,13 @@ struct Connection {
   int64_t id = 0;  // row of the connections table; also the unit-of-work id
   std::map<MQHOBJ, std::unique_ptr<ObjectHandle>> objects;
   MQHOBJ next_hobj = 1;
+  QmgrAttrs qmgr;                // the queue manager's attributes, read at qmgr_generation
+  int64_t qmgr_generation = -1;
 };
+
+/// Brings `c->qmgr` and (when not null) `h->res` up to date with the definitions generation,
+/// reading them again only when it moved. Call inside a transaction.
+Status RefreshDefinitions(Connection* c, ObjectHandle* h);
 
 /// Adds a connection to the table and returns its new handle.
 MQHCONN AddConnection(std::shared_ptr<Connection> connection);

@@ -138,13 +138,13 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out) {
     match.after_seq = h->cursor_seq;
   }
   Database* db = call->db();
-  bool durable = false;
+  bool durable = !browse && h->last_got_persistent;
   Status s;
   for (int attempt = 0; attempt < 2; attempt++) {
     if (!(s = db->SetSynchronousFull(durable)).ok()) return s.reason();
     Transaction txn(db);
     if (!(s = txn.Begin(!browse)).ok()) return s.reason();
-    if (!(s = RefreshResolution(db, &h->res)).ok()) return s.reason();
+    if (!(s = RefreshDefinitions(call->conn(), h)).ok()) return s.reason();
     if (!h->res.base.def.get_enabled || (h->res.has_alias && !h->res.object.def.get_enabled)) {
       return MQRC_GET_INHIBITED;
     }
@@ -156,15 +156,14 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out) {
       return MQRC_NO_MSG_AVAILABLE;
     }
     bool syncpoint = (o & MQGMO_SYNCPOINT) || ((o & MQGMO_SYNCPOINT_IF_PERSISTENT) && msg.persistent);
+    if (!browse) h->last_got_persistent = msg.persistent;
     if (!browse && !syncpoint && msg.persistent && !durable) {
       durable = true;  // remove a persistent message durably: take it again with FULL sync
       continue;
     }
     MQLONG warning = MQRC_NONE;
     if (o & MQGMO_CONVERT) {
-      QmgrAttrs qmgr;
-      if (!(s = call->store()->GetQmgr(&qmgr)).ok()) return s.reason();
-      warning = ConvertForGetter(req, qmgr.ccsid, &msg);
+      warning = ConvertForGetter(req, call->conn()->qmgr.ccsid, &msg);
     }
     MQLONG length = static_cast<MQLONG>(msg.data.size());
     bool truncated = length > req.buffer_length;
@@ -204,7 +203,7 @@ MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
   Database* db = call->db();
   int64_t next_recovery = NowNs() + kRecoverNs;
   for (;;) {
-    int64_t version = db->DataVersion();
+    int64_t version = wait ? db->DataVersion() : 0;
     MQLONG reason = Attempt(call, req, out);
     if (reason != MQRC_NO_MSG_AVAILABLE || !wait) return reason;
     for (;;) {

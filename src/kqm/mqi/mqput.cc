@@ -85,8 +85,7 @@ Status KeepRequest(Database* db, const Resolution& res, int32_t priority, bool p
   if (s.ok()) s = txn.Begin(true);
   if (s.ok()) s = InsertMessage(db, res.base.id, priority, persistent, md, data, 0);
   if (s.ok()) s = txn.Commit();
-  Status sync = db->SetSynchronousFull(false);
-  return s.ok() ? sync : s;
+  return s;
 }
 
 }  // namespace
@@ -124,8 +123,8 @@ MQLONG PutOnHandle(Call* call, MQHOBJ hobj, MQMD* md, MQLONG md_version, MQPMO* 
     if (!(s = db->SetSynchronousFull(durable)).ok()) return s.reason();
     Transaction txn(db);
     if (!(s = txn.Begin(true)).ok()) return s.reason();
-    if (!(s = call->store()->GetQmgr(&qmgr)).ok()) return s.reason();
-    if (!(s = RefreshResolution(db, &h->res)).ok()) return s.reason();
+    if (!(s = RefreshDefinitions(call->conn(), h)).ok()) return s.reason();
+    qmgr = call->conn()->qmgr;
     to_command_server = !syncpoint && !h->res.remote && qmgr.cmdserv &&
                         h->res.base.def.name == kCommandQueueName;
     options.insert = !to_command_server;
@@ -138,7 +137,6 @@ MQLONG PutOnHandle(Call* call, MQHOBJ hobj, MQMD* md, MQLONG md_version, MQPMO* 
     if (!(s = txn.Commit()).ok()) return s.reason();
     break;
   }
-  if (!(s = db->SetSynchronousFull(false)).ok()) return s.reason();
   if (to_command_server && !ServeCommandRequest(call->store(), *md, data)) {
     s = KeepRequest(db, h->res, outcome.priority, outcome.persistent, *md, data);
     if (!s.ok()) return s.reason();

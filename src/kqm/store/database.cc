@@ -91,6 +91,20 @@ Status Database::Exec(const char* sql) {
   return Status::Error(ReasonFor(rc), std::string("database error: ") + text);
 }
 
+Status Database::ExecCached(const char* sql) {
+  Status s;
+  Statement* st = Prepare(sql, &s);
+  if (!st) return s;
+  int rc = st->Step();
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    s = Error(sql);
+    st->Reset();
+    return s;
+  }
+  st->Reset();
+  return Status::OK();
+}
+
 Statement* Database::Prepare(const char* sql, Status* status) {
   auto it = statements_.find(sql);
   if (it != statements_.end()) {
@@ -147,7 +161,7 @@ int64_t Database::DataVersion() {
 
 Status Database::SetSynchronousFull(bool full) {
   if (full == synchronous_full_) return Status::OK();
-  Status s = Exec(full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+  Status s = ExecCached(full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
   if (s.ok()) synchronous_full_ = full;
   return s;
 }
@@ -159,7 +173,7 @@ void Database::ResetStatements() {
 Transaction::~Transaction() { Rollback(); }
 
 Status Transaction::Begin(bool write) {
-  Status s = db_->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  Status s = db_->ExecCached(write ? "BEGIN IMMEDIATE" : "BEGIN");
   open_ = s.ok();
   return s;
 }
@@ -167,7 +181,7 @@ Status Transaction::Begin(bool write) {
 Status Transaction::Commit() {
   if (!open_) return Status::OK();
   db_->ResetStatements();
-  Status s = db_->Exec("COMMIT");
+  Status s = db_->ExecCached("COMMIT");
   if (s.ok()) open_ = false;
   return s;
 }
@@ -176,7 +190,7 @@ void Transaction::Rollback() {
   if (!open_) return;
   open_ = false;
   db_->ResetStatements();
-  if (!sqlite3_get_autocommit(db_->raw())) db_->Exec("ROLLBACK");
+  if (!sqlite3_get_autocommit(db_->raw())) db_->ExecCached("ROLLBACK");
 }
 
 }  // namespace kqm

@@ -54,6 +54,9 @@ class Database {
 
   /// Runs SQL text without parameters (schema, pragmas). Never pass outside input here.
   Status Exec(const char* sql);
+  /// Runs the one-statement SQL literal `sql` through the statement cache (no parsing after the
+  /// first time): transaction control and pragmas on hot paths.
+  Status ExecCached(const char* sql);
   /// A cached prepared statement for the SQL literal `sql`, reset and ready to bind; nullptr with
   /// `*status` set when it cannot be prepared.
   Statement* Prepare(const char* sql, Status* status);
@@ -65,7 +68,8 @@ class Database {
 
   /// PRAGMA data_version: changes whenever another connection commits to the database.
   int64_t DataVersion();
-  /// Switches between synchronous=FULL (durable across a machine crash) and NORMAL.
+  /// Switches between synchronous=FULL (durable across a machine crash) and NORMAL. The setting
+  /// stays until the next switch; every operation that cares sets what it needs first.
   Status SetSynchronousFull(bool full);
 
   /// Resets every cached statement so that none holds a read snapshot past a transaction.

@@ -10,6 +10,7 @@
 
 #include "kqm/store/database.h"
 #include "kqm/store/process_info.h"
+#include "kqm/store/queue_rows.h"
 
 namespace kqm {
 namespace {
@@ -50,6 +51,7 @@ Status EndConnectionInTxn(Database* db, int64_t id) {
                   id);
   }
   if (s.ok()) s = RunWithId(db, "DELETE FROM queues WHERE owner = ?1", id);
+  if (s.ok()) s = BumpGeneration(db);
   if (s.ok()) s = RunWithId(db, "DELETE FROM connections WHERE id = ?1", id);
   return s;
 }
@@ -198,8 +200,7 @@ Status CommitUnit(Database* db, int64_t uow, int64_t command_queue_id,
   s = RunWithId(db, "DELETE FROM messages WHERE uow = ?1 AND state = 2", uow);
   if (s.ok()) s = RunWithId(db, "UPDATE messages SET state = 0, uow = NULL WHERE uow = ?1", uow);
   if (s.ok()) s = txn.Commit();
-  Status sync = db->SetSynchronousFull(false);
-  return s.ok() ? sync : s;
+  return s;
 }
 
 Status BackoutUnit(Database* db, int64_t uow) {
@@ -275,6 +276,7 @@ Status DeleteQueueAndMessages(Database* db, int64_t queue) {
   Status s = RunWithId(db, "DELETE FROM messages WHERE queue = ?1", queue);
   if (s.ok()) s = RunWithId(db, "DELETE FROM opens WHERE queue = ?1", queue);
   if (s.ok()) s = RunWithId(db, "DELETE FROM queues WHERE id = ?1", queue);
+  if (s.ok()) s = BumpGeneration(db);
   return s;
 }
 

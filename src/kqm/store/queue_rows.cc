@@ -106,8 +106,30 @@ Status ValidateQueueDef(const QueueDef& def) {
   return Status::OK();
 }
 
-Status InsertQueueRow(Database* db, const QueueDef& d, int64_t owner, int64_t* id) {
+Status ReadGeneration(Database* db, int64_t* generation) {
   Status s;
+  Statement* st = db->Prepare("SELECT value FROM generation WHERE id = 1", &s);
+  if (!st) return s;
+  int rc = st->Step();
+  *generation = rc == SQLITE_ROW ? st->Int(0) : -1;
+  st->Reset();
+  if (rc != SQLITE_ROW) return db->Error("generation");
+  return Status::OK();
+}
+
+Status BumpGeneration(Database* db) {
+  Status s;
+  Statement* st = db->Prepare("UPDATE generation SET value = value + 1 WHERE id = 1", &s);
+  if (!st) return s;
+  int rc = st->Step();
+  st->Reset();
+  if (rc != SQLITE_DONE) return db->Error("generation");
+  return Status::OK();
+}
+
+Status InsertQueueRow(Database* db, const QueueDef& d, int64_t owner, int64_t* id) {
+  Status s = BumpGeneration(db);
+  if (!s.ok()) return s;
   Statement* st = db->Prepare(
       "INSERT INTO queues(name, type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled,"
       " put_enabled, usage, deftype, target, rname, rqmname, xmitq, owner)"
@@ -130,7 +152,8 @@ Status InsertQueueRow(Database* db, const QueueDef& d, int64_t owner, int64_t* i
 }
 
 Status UpdateQueueRow(Database* db, int64_t id, const QueueDef& d) {
-  Status s;
+  Status s = BumpGeneration(db);
+  if (!s.ok()) return s;
   Statement* st = db->Prepare(
       "UPDATE queues SET descr = ?2, maxdepth = ?3, maxmsgl = ?4, defpsist = ?5, defprty = ?6,"
       " get_enabled = ?7, put_enabled = ?8, usage = ?9, deftype = ?10, target = ?11, rname = ?12,"

@@ -23,6 +23,12 @@ struct QueueRow {
 /// Checks a definition's name and attribute ranges (2046 with a text naming the attribute).
 Status ValidateQueueDef(const QueueDef& def);
 
+/// The definitions generation: it grows with every change to a queue definition or to the queue
+/// manager's attributes, so that cached definitions are read again only when it moved.
+Status ReadGeneration(Database* db, int64_t* generation);
+/// Moves the generation on; every writer of the queues or qmgr tables calls it in its transaction.
+Status BumpGeneration(Database* db);
+
 /// Inserts a new queue row (the caller has checked that the name is free).
 Status InsertQueueRow(Database* db, const QueueDef& def, int64_t owner, int64_t* id = nullptr);
 /// Overwrites the attributes of row `id` with `def` (name and type unchanged).

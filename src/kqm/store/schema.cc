@@ -13,6 +13,7 @@ namespace {
 
 const char kTables[] = R"sql(
 CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS generation(id INTEGER PRIMARY KEY CHECK (id = 1), value INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS qmgr(
   id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL, ccsid INTEGER, maxmsgl INTEGER,
   deadq TEXT, defxmitq TEXT, descr TEXT, cmdserv INTEGER, crdate TEXT, crtime TEXT);
@@ -66,6 +67,7 @@ Status CreateSchema(Database* db, const std::string& qmgr_name, int32_t ccsid) {
   if (!st) return s;
   st->BindText(1, std::to_string(kStoreFormatVersion));
   if (st->Step() != SQLITE_DONE) return db->Error("meta");
+  if (!(s = db->Exec("INSERT INTO generation(id, value) VALUES(1, 0)")).ok()) return s;
   st = db->Prepare(
       "INSERT INTO qmgr(id, name, ccsid, maxmsgl, deadq, defxmitq, descr, cmdserv, crdate, crtime)"
       " VALUES(1, ?1, ?2, ?3, ?4, '', '', 1, ?5, ?6)",

@@ -123,6 +123,7 @@ Status Store::AlterQmgr(const QmgrAttrs& a) {
   st->BindText(5, a.descr).Bind(6, a.cmdserv);
   if (st->Step() != SQLITE_DONE) return db_->Error("alter qmgr");
   st->Reset();
+  if (!(s = BumpGeneration(db_.get())).ok()) return s;
   return txn.Commit();
 }
 
@@ -277,8 +278,7 @@ Status Store::PutMessage(const std::string& queue, MQMD* md, std::string_view da
   s = PutResolved(db_.get(), qmgr, res, md, md->Version >= MQMD_VERSION_2 ? md->Version : 1, data,
                   options, &outcome);
   if (s.ok()) s = txn.Commit();
-  Status sync = db_->SetSynchronousFull(false);
-  return s.ok() ? sync : s;
+  return s;
 }
 
 }  // namespace kqm
