@@ -133,3 +133,17 @@ TEST(ParserFlags, CommandsSetTheirUsageFlagsWhereverTheyStand) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(ParserCharacterData, CommentsAreIgnoredWhereverTheyStand) {
+  ParseOutcome out = ParseScript(
+      "<Korvane><!-- a --><Test Name=\"T\"><!-- b --><StdOut>ab<!-- c -->cd</StdOut>"
+      "<StdOut> <!-- d --> </StdOut></Test><!-- e --></Korvane>");
+  ASSERT_EQ(out.rc, 0) << out.console;
+  EXPECT_EQ(out.dump, "test T\n  0 StdOut text=\"abcd\"\n  1 StdOut\n");
+}
+
+}  // namespace
+}  // namespace korvane
