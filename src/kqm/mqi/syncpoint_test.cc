@@ -1,7 +1,11 @@
 // Units of work: MQCMIT, MQBACK, MQDISC and what other connections see meanwhile.
 #include <cmqc.h>
 
+#include <atomic>
 #include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "kqm/testing/mqi_fixture.h"
 
@@ -104,6 +108,34 @@ TEST_F(SyncpointTest, DisconnectBacksOut) {
   ASSERT_EQ(c, kOk);
   EXPECT_EQ(Depth("KORVANE.IN"), 1);
   EXPECT_EQ(VisibleToOthers(), 1);
+}
+
+}  // namespace
+}  // namespace kqm
+
+namespace kqm {
+namespace {
+
+// Calls on one connection from several threads run one at a time and lose nothing.
+TEST_F(MqiTest, ThreadsShareAConnection) {
+  MQHOBJ out = Open("KORVANE.IN", MQOO_OUTPUT);
+  MQHOBJ in = Open("KORVANE.IN", MQOO_INPUT_SHARED);
+  constexpr int kThreads = 4, kEach = 50;
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kThreads; t++) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; i++) {
+        if (Put(out, std::to_string(t) + "/" + std::to_string(i)) != kOk) failures++;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  std::set<std::string> got;
+  std::string data;
+  while (Get(in, &data) == kOk) got.insert(data);
+  EXPECT_EQ(got.size(), static_cast<size_t>(kThreads * kEach));
 }
 
 }  // namespace

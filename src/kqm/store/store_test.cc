@@ -2,7 +2,10 @@
 #include "kqm/store/store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "kqm/store/data_root.h"
@@ -190,6 +193,71 @@ TEST_F(StoreTest, AlterQmgr) {
   EXPECT_EQ(b.defxmitq, "XQ");
   a.maxmsgl = 10;
   EXPECT_EQ(store_->AlterQmgr(a).reason(), MQRC_OPTIONS_ERROR);
+}
+
+}  // namespace
+}  // namespace kqm
+
+namespace kqm {
+namespace {
+
+// A damaged or foreign database file is refused with a reason code, never a crash, and MQCONN
+// reports it as a queue manager that is not available.
+TEST(DamagedStoreTest, RefusedWithAReason) {
+  TempDataRoot root;
+  struct Case {
+    const char* what;
+    void (*damage)(const std::string& path);
+  } cases[] = {
+      {"random bytes",
+       [](const std::string& path) {
+         FILE* f = fopen(path.c_str(), "wb");
+         for (int i = 0; i < 8192; i++) fputc((i * 7919) & 0xff, f);
+         fclose(f);
+       }},
+      {"empty file", [](const std::string& path) { fclose(fopen(path.c_str(), "wb")); }},
+      {"another SQLite database",
+       [](const std::string& path) {
+         unlink(path.c_str());
+         sqlite3* db;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+      {"truncated queue manager",
+       [](const std::string& path) {
+         FILE* f = fopen(path.c_str(), "r+b");
+         fseek(f, 0, SEEK_END);
+         long size = ftell(f);
+         fclose(f);
+         if (truncate(path.c_str(), size / 3) != 0) abort();
+       }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(CreateQueueManager("QMBAD", CreateOptions()).ok()) << c.what;
+    std::string path = QueueManagerDbPath("QMBAD");
+    for (const char* suffix : {"-wal", "-shm"}) unlink((path + suffix).c_str());
+    c.damage(path);
+    std::unique_ptr<Store> store;
+    Status s = Store::Open("QMBAD", &store);
+    if (s.ok()) {
+      // A truncation may leave the first pages readable: then the queues must fail cleanly.
+      std::vector<QueueDef> defs;
+      s = store->ListQueues(&defs);
+      store.reset();
+    }
+    EXPECT_FALSE(s.ok()) << c.what;
+    EXPECT_NE(s.reason(), 0) << c.what;
+    MQCHAR48 name = {'Q', 'M', 'B', 'A', 'D'};
+    MQHCONN h = 0;
+    MQLONG cc, rc;
+    MQCONN(name, &h, &cc, &rc);
+    EXPECT_EQ(cc, MQCC_FAILED) << c.what;
+    if (cc != MQCC_FAILED) MQDISC(&h, &cc, &rc);
+    EXPECT_TRUE(rc == MQRC_Q_MGR_NOT_AVAILABLE || rc == MQRC_Q_MGR_NAME_ERROR) << c.what << " " << rc;
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+    rmdir(QueueManagerDir("QMBAD").c_str());
+  }
 }
 
 }  // namespace
