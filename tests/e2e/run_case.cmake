@@ -41,8 +41,10 @@ if(EXISTS ${CASE_DIR}/args)
   list(APPEND command_line ${args_words})
 endif()
 
-# Environment: KQM_DATA, then the case's own NAME=VALUE lines.
+# Environment: KQM_DATA and the C locale (the default LocalCodedCharSetId comes from the locale, so a
+# case gives the same log on every machine), then the case's own NAME=VALUE lines.
 set(ENV{KQM_DATA} ${WORK_DIR}/kqm-data)
+set(ENV{LC_ALL} C)
 if(EXISTS ${CASE_DIR}/env)
   file(STRINGS ${CASE_DIR}/env env_lines)
   foreach(line ${env_lines})

@@ -99,18 +99,28 @@ struct WaitDepthBlk : CommandBlk {
   OptText q;
   OptText depth;
   OptText cmd_max_wait;
+  // Run-time fields, set at initialisation.
+  ConnectionDefBlk* conn = nullptr;  ///< owned by the MCB's connection list
+  QueueInfoBlk* queue = nullptr;     ///< owned by the test's queue list
+  std::int32_t required_depth = 0;
+  std::int32_t wait_seconds = 0;
+  std::int64_t start_time = 0;        ///< calendar seconds
+  std::int64_t give_up_time = 0;
+  std::int64_t next_report_time = 0;
 };
 
 /// Commit (13).
 struct CommitBlk : CommandBlk, LoopAndReasonCodes {
   CommitBlk() : CommandBlk(CommandType::kCommit) {}
   OptText connection;
+  ConnectionDefBlk* conn = nullptr;  ///< found at initialisation; owned by the MCB
 };
 
 /// Backout (14).
 struct BackoutBlk : CommandBlk, LoopAndReasonCodes {
   BackoutBlk() : CommandBlk(CommandType::kBackout) {}
   OptText connection;
+  ConnectionDefBlk* conn = nullptr;  ///< found at initialisation; owned by the MCB
 };
 
 /// The model queue from which MqscCommand opens its reply queue.

@@ -11,6 +11,8 @@
 #include "harness/exec/math_cmd.h"
 #include "harness/exec/var_cmd.h"
 #include "harness/log/catalogue.h"
+#include "harness/mq/unit_of_work_cmd.h"
+#include "harness/mq/wait_depth_cmd.h"
 #include "harness/run/step_protocol.h"
 
 namespace korvane {
@@ -28,11 +30,11 @@ constexpr StepTable kTable = {{
     {T::kGetMsg, "ExecuteGetMsgCmd", nullptr},
     {T::kPutMsg, "ExecutePutMsgCmd", nullptr},
     {T::kSelect, "ExecuteSelectCmd", nullptr},
-    {T::kWaitOnMsgDepth, "ExecuteWaitOnMsgDepthCmd", nullptr},
+    {T::kWaitOnMsgDepth, "ExecuteWaitOnMsgDepthCmd", ExecuteWaitOnMsgDepthCmd},
     {T::kWaitOnTime, "ExecuteWaitOnTimeCmd", ExecuteWaitOnTimeCmd},
     {T::kCompare, "ExecuteCompareCmd", nullptr},
-    {T::kCommit, "ExecuteCommitCmd", nullptr},
-    {T::kBackout, "ExecuteBackoutCmd", nullptr},
+    {T::kCommit, "ExecuteCommitCmd", ExecuteCommitCmd},
+    {T::kBackout, "ExecuteBackoutCmd", ExecuteBackoutCmd},
     {T::kSystem, "ExecuteSystemCmd", ExecuteSystemCmd},
     {T::kForStart, "ExecuteForStartCmd", nullptr},
     {T::kForEnd, "ExecuteForEndCmd", nullptr},
