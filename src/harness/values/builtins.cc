@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <unordered_map>
 
@@ -111,26 +112,38 @@ std::optional<std::string> MessageText(int index, const MessageBuiltinSource& m)
   return std::nullopt;
 }
 
-std::string RunStateText(const MCB& mcb, const TestInfoBlk& test, size_t index) {
+// Stores the text of run-state name `index` in `out`, reusing its storage (this runs after every step).
+void AssignRunStateText(const MCB& mcb, const TestInfoBlk& test, size_t index, std::string& out) {
+  auto number = [&out](std::int32_t value) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.assign(digits, ec == std::errc{} ? end : digits);
+  };
   switch (index) {
-    case 0: return std::to_string(test.last_cc);
-    case 1: return std::to_string(test.last_rc);
-    case 2: return std::to_string(test.last_data_len);
-    case 3: return test.last_file;
-    case 4: return test.last_dir;
-    case 5: return test.last_queue;
-    case 6: return test.last_qmgr;
-    case 7: return std::to_string(test.current_msg_rate);
+    case 0: return number(test.last_cc);
+    case 1: return number(test.last_rc);
+    case 2: return number(test.last_data_len);
+    case 3: out = test.last_file; return;
+    case 4: out = test.last_dir; return;
+    case 5: out = test.last_queue; return;
+    case 6: out = test.last_qmgr; return;
+    case 7: return number(test.current_msg_rate);
   }
   size_t counter = index - kFirstCounterName;
   const CommandCounters& counters = counter < kCounterNamesPerScope ? test.counters : mcb.commands;
   counter %= kCounterNamesPerScope;
   const CommandCount& c = counters.counts[counter / 3];
   switch (counter % 3) {
-    case 0: return std::to_string(c.total);
-    case 1: return std::to_string(c.successful);
-    default: return std::to_string(c.failed);
+    case 0: return number(c.total);
+    case 1: return number(c.successful);
+    default: return number(c.failed);
   }
+}
+
+std::string RunStateText(const MCB& mcb, const TestInfoBlk& test, size_t index) {
+  std::string text;
+  AssignRunStateText(mcb, test, index, text);
+  return text;
 }
 
 // The new text of a built-in, or none when `name` is not one that can be computed here.
@@ -260,13 +273,14 @@ void RefreshRunStateVars(MCB& mcb, TestInfoBlk& test) {
     for (size_t i = 0; i < kRunStateBuiltinNames.size(); ++i) index.emplace(kRunStateBuiltinNames[i], i);
     return index;
   }();
-  std::array<VarInfoBlk*, kRunStateBuiltinNames.size()> found{};
-  size_t missing = found.size();
-  size_t expected = 0;  // the built-ins are made in name order, so the next name is the likely one
+  constexpr size_t kNames = kRunStateBuiltinNames.size();
+  constexpr std::uint64_t kAll = (std::uint64_t{1} << kNames) - 1;
+  std::uint64_t found = 0;  // bit i: name i has had its first variable
+  size_t expected = 0;      // the built-ins are made in name order, so the next name is the likely one
   for (const Owned<VarInfoBlk>& var : test.variables) {
     if (!var || var->name.empty()) continue;
     size_t index;
-    if (expected < found.size() && var->name == kRunStateBuiltinNames[expected]) {
+    if (expected < kNames && var->name == kRunStateBuiltinNames[expected]) {
       index = expected;
     } else {
       const char first = var->name.front();  // every run-state name begins with L, T or S
@@ -275,17 +289,18 @@ void RefreshRunStateVars(MCB& mcb, TestInfoBlk& test) {
       if (it == kIndex.end()) continue;
       index = it->second;
     }
-    if (found[index] != nullptr) continue;
-    found[index] = var.get();
+    const std::uint64_t bit = std::uint64_t{1} << index;
+    if (found & bit) continue;
+    found |= bit;
     expected = index + 1;
-    if (--missing == 0) break;
+    if (!var->value) var->value.emplace();
+    AssignRunStateText(mcb, test, index, *var->value);
+    if (found == kAll) return;
   }
-  for (size_t i = 0; i < found.size(); ++i) {
-    if (found[i] == nullptr) {
+  for (size_t i = 0; i < kNames; ++i) {
+    if (!(found & (std::uint64_t{1} << i))) {
       RefreshBuiltinVar(mcb, &test, test.variables, kRunStateBuiltinNames[i], BuiltinSource{});
-      continue;
     }
-    found[i]->value = RunStateText(mcb, test, i);
   }
 }
 
