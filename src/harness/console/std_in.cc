@@ -12,7 +12,6 @@
 #include "harness/log/catalogue.h"
 #include "harness/log/console.h"
 #include "harness/run/step_protocol.h"
-#include "harness/values/find_or_create.h"
 
 namespace korvane {
 namespace {
@@ -22,11 +21,8 @@ constexpr std::string_view kStep = "ExecuteStdInCmd";
 std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, StdInBlk& c) {
   WriteInitialise(mcb, test, c.Name());
   if (!ResolveName(mcb, test, c.name, c.resolved_name)) return FailCommand(mcb, test, c, kRcUnresolved);
-  c.target = FindVariable(test.variables, c.resolved_name);
-  if (c.target == nullptr) {
-    c.target = FindOrCreateVariable(mcb, test, VarType::kStr, c.name.value_or(""), c.resolved_name, "%s");
-    if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
-  }
+  c.target = FindOrCreateStrTarget(mcb, test, c.name, c.resolved_name);
+  if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
   c.state = CMD_RUN;
   return 0;
 }

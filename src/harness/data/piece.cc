@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "harness/core/test_info_blk.h"
+#include "harness/run/step_protocol.h"
 #include "harness/data/data_commands.h"
 #include "harness/data/text_values.h"
 #include "harness/exec/step_details.h"
@@ -21,7 +22,19 @@ void Report(MCB& mcb, int number, const PieceMessages& messages, std::initialize
 
 }  // namespace
 
-void ReportNotNumeric(MCB& mcb, const PieceMessages& messages) { Report(mcb, messages.not_numeric, messages, {}); }
+bool ConvertPieceBounds(MCB& mcb, TestInfoBlk& test, const PieceMessages& messages, const std::string& pos_text,
+                        const std::string& len_text, std::int32_t& pos, std::int32_t& len) {
+  const std::optional<std::int32_t> pos_value = ConvertNumber<std::int32_t>(mcb, test, pos_text, "Pos");
+  const std::optional<std::int32_t> len_value = ConvertNumber<std::int32_t>(mcb, test, len_text, "Len");
+  if (!pos_value || !len_value) {
+    Report(mcb, messages.not_numeric, messages, {});
+    test.result = -1;
+    return false;
+  }
+  pos = *pos_value;
+  len = *len_value;
+  return true;
+}
 
 bool CheckPiece(MCB& mcb, const TestInfoBlk& test, const PieceMessages& messages, std::int32_t pos,
                 std::int32_t len, std::string_view source_name, std::int64_t available) {
@@ -50,19 +63,23 @@ std::string CopyPiece(std::string_view source, std::int32_t pos, std::int32_t le
   return std::string(piece);
 }
 
-bool StorePiece(MCB& mcb, TestInfoBlk& test, const PieceMessages& messages, VarInfoBlk& target,
-                std::string_view piece) {
+std::int32_t RunPiece(MCB& mcb, TestInfoBlk& test, CommandBlk& command, const PieceMessages& messages,
+                      std::string_view source, std::int32_t pos, std::int32_t len, VarInfoBlk& target) {
+  WriteRun(mcb, test, command.Name());
+  const std::string piece = CopyPiece(source, pos, len);
   Assignment assigned = AssignText(mcb, test, target, piece, static_cast<std::size_t>(kWorkAreaLength));
   switch (assigned.outcome) {
     case Assigned::kStored: break;
-    case Assigned::kNotNumeric: Report(mcb, messages.bad_data, messages, {piece}); return false;
-    case Assigned::kRefused: ErrorDetail(mcb, test, assigned.detail); return false;
+    case Assigned::kNotNumeric:
+      Report(mcb, messages.bad_data, messages, {piece});
+      return FailCommand(mcb, test, command, kRcDependentStep);
+    case Assigned::kRefused: ErrorDetail(mcb, test, assigned.detail); return FailCommand(mcb, test, command, kRcDependentStep);
     case Assigned::kOtherType:
       assigned.detail = "%" + target.name + "% is a " + VarTypeWord(target.type) + " variable: nothing was stored";
       break;
   }
   Report(mcb, messages.done, messages, {assigned.detail});
-  return true;
+  return CompleteCommand(mcb, test, command, 0, 0);
 }
 
 }  // namespace korvane

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "harness/core/blocks_fwd.h"
+#include "harness/core/command_blk.h"
 #include "harness/log/message_arg.h"
 
 namespace korvane {
@@ -25,8 +27,10 @@ struct PieceMessages {
   std::vector<MsgArg> head;
 };
 
-/// E172 / E186.
-void ReportNotNumeric(MCB& mcb, const PieceMessages& messages);
+/// Converts the resolved Pos and Len texts; false after the "not numeric" message (ParseInteger has
+/// also written E024 or E198 and set the failure flag).
+bool ConvertPieceBounds(MCB& mcb, TestInfoBlk& test, const PieceMessages& messages, const std::string& pos_text,
+                        const std::string& len_text, std::int32_t& pos, std::int32_t& len);
 
 /// Checks Pos and Len against the `available` bytes of the source named `source_name`. Returns false
 /// after writing the command's message when the piece cannot be copied: Pos below 1 or Len negative
@@ -38,9 +42,11 @@ bool CheckPiece(MCB& mcb, const TestInfoBlk& test, const PieceMessages& messages
 /// The piece of `source` at the 1-based `pos`, `len` bytes long, as a text: up to its first zero byte.
 std::string CopyPiece(std::string_view source, std::int32_t pos, std::int32_t len);
 
-/// Stores `piece` into `target` and writes the "done" message with the assignment's detail. False after
-/// writing the "bad data" message (not numeric) or a detail line (the format refused the value).
-bool StorePiece(MCB& mcb, TestInfoBlk& test, const PieceMessages& messages, VarInfoBlk& target,
-                std::string_view piece);
+/// CMD_RUN of both commands: copies the piece of `source`, stores it into `target` and writes the
+/// "done" message with the assignment's detail, then completes the command with codes 0. Not numeric
+/// for a Num or Double target (the "bad data" message), or refused by the target's format (a detail
+/// line): the command fails with LastRC 9990.
+std::int32_t RunPiece(MCB& mcb, TestInfoBlk& test, CommandBlk& command, const PieceMessages& messages,
+                      std::string_view source, std::int32_t pos, std::int32_t len, VarInfoBlk& target);
 
 }  // namespace korvane

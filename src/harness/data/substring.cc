@@ -9,7 +9,6 @@
 #include "harness/data/text_values.h"
 #include "harness/exec/step_details.h"
 #include "harness/run/step_protocol.h"
-#include "harness/values/find_or_create.h"
 #include "harness/values/variable.h"
 
 namespace korvane {
@@ -30,20 +29,12 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, SubstringBlk& c) {
       !ResolveText(mcb, test, c.pos, c.resolved_pos) || !ResolveText(mcb, test, c.len, c.resolved_len)) {
     return FailCommand(mcb, test, c, kRcUnresolved);
   }
-  c.target = FindVariable(test.variables, c.resolved_name);
-  if (c.target == nullptr) {
-    c.target = FindOrCreateVariable(mcb, test, VarType::kStr, c.name.value_or(""), c.resolved_name, "%s");
-    if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
-  }
+  c.target = FindOrCreateStrTarget(mcb, test, c.name, c.resolved_name);
+  if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
   const PieceMessages messages = Messages(test, c);
-  const std::optional<std::int32_t> pos = ConvertNumber<std::int32_t>(mcb, test, c.resolved_pos, "Pos");
-  const std::optional<std::int32_t> len = ConvertNumber<std::int32_t>(mcb, test, c.resolved_len, "Len");
-  if (!pos || !len) {
-    ReportNotNumeric(mcb, messages);
+  if (!ConvertPieceBounds(mcb, test, messages, c.resolved_pos, c.resolved_len, c.pos_value, c.len_value)) {
     return FailCommand(mcb, test, c, kRcNotNumeric);
   }
-  c.pos_value = *pos;
-  c.len_value = *len;
   c.source = FindVariable(test.variables, c.resolved_from);
   if (c.source == nullptr) {
     ErrorDetail(mcb, test, "Unable to locate variable From=" + c.resolved_from);
@@ -59,10 +50,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, SubstringBlk& c) {
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, SubstringBlk& c) {
   if (c.source == nullptr || c.target == nullptr) return StepLogicError(mcb, test, c, kStep);
-  WriteRun(mcb, test, c.Name());
-  const std::string piece = CopyPiece(ValueOf(*c.source), c.pos_value, c.len_value);
-  if (!StorePiece(mcb, test, Messages(test, c), *c.target, piece)) return FailCommand(mcb, test, c, kRcDependentStep);
-  return CompleteCommand(mcb, test, c, 0, 0);
+  return RunPiece(mcb, test, c, Messages(test, c), ValueOf(*c.source), c.pos_value, c.len_value, *c.target);
 }
 
 }  // namespace

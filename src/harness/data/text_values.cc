@@ -8,6 +8,7 @@
 #include "harness/exec/step_details.h"
 #include "harness/exec/store_value.h"
 #include "harness/log/catalogue.h"
+#include "harness/values/find_or_create.h"
 #include "harness/values/resolve.h"
 #include "harness/values/variable.h"
 
@@ -43,6 +44,12 @@ Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_
     case VarType::kStr: return Stored(var, StoreInVariable(var, text, room), false);
     default: return {Assigned::kOtherType, {}};
   }
+}
+
+VarInfoBlk* FindOrCreateStrTarget(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& written,
+                                  const std::string& resolved) {
+  if (VarInfoBlk* found = FindVariable(test.variables, resolved)) return found;
+  return FindOrCreateVariable(mcb, test, VarType::kStr, written.value_or(""), resolved, "%s");
 }
 
 NamedBytes LookUpNamedBytes(MCB& mcb, TestInfoBlk& test, std::string_view name) {

@@ -16,6 +16,11 @@ namespace korvane {
 
 struct VarInfoBlk;
 
+/// The target of Extract, Substring and StdIn: the variable of the test's list, else a new Str variable
+/// with the format "%s" (find_or_create.h). None when it cannot be made.
+VarInfoBlk* FindOrCreateStrTarget(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& written,
+                                  const std::string& resolved);
+
 /// How a text went into a variable.
 enum class Assigned {
   kStored,      ///< stored; `detail` is the assignment detail line
