@@ -29,7 +29,7 @@ typedef MQLONG MQHCONN;
 typedef MQLONG MQHOBJ;
 typedef MQINT64 MQHMSG;
 typedef void* MQPTR;
-typedef MQPTR PMQPTR;
+typedef MQPTR* PMQPTR;
 typedef void* PMQVOID;
 typedef MQLONG* PMQLONG;
 typedef MQCHAR* PMQCHAR;
@@ -51,7 +51,6 @@ typedef MQBYTE MQBYTE24[24];
 typedef MQBYTE MQBYTE32[32];
 typedef MQBYTE MQBYTE40[40];
 typedef MQBYTE MQBYTE128[128];
-typedef MQBYTE24 MQBYTE24_ARRAY;
 
 /* Values the queue manager uses beyond the shared constants table (published MQI values). */
 #define MQMD_LENGTH_1 324

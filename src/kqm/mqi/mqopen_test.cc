@@ -241,5 +241,30 @@ TEST_F(MqopenTest, RemotePutsCarryTheTransmissionHeader) {
   EXPECT_EQ(NameOfForTest(xqh.RemoteQName), "DIRECT.Q");
 }
 
+TEST_F(MqopenTest, DefaultTransmissionQueue) {
+  std::unique_ptr<Store> store;
+  ASSERT_TRUE(Store::Open("QMT", &store).ok());
+  QmgrAttrs qm;
+  ASSERT_TRUE(store->GetQmgr(&qm).ok());
+  qm.defxmitq = "QM2";
+  ASSERT_TRUE(store->AlterQmgr(qm).ok());
+  // Neither an XMITQ nor a queue named QM9 exists: DEFXMITQ carries the message.
+  MQHOBJ out = Open("REMOTE.LOST", MQOO_OUTPUT);
+  EXPECT_EQ(Put(out, "via the default"), kOk);
+  EXPECT_EQ(Depth("QM2"), 1);
+  MQOD od = {MQOD_DEFAULT};
+  SetField(od.ObjectName, "ANY.Q");
+  SetField(od.ObjectQMgrName, "QM7");
+  MQHOBJ h;
+  ASSERT_EQ(OpenOd(&od, MQOO_OUTPUT, &h), kOk);
+  EXPECT_EQ(Put(h, "also"), kOk);
+  EXPECT_EQ(Depth("QM2"), 2);
+  // Our own name in ObjectQMgrName is a local open.
+  MQOD local = {MQOD_DEFAULT};
+  SetField(local.ObjectName, "KORVANE.IN");
+  SetField(local.ObjectQMgrName, "QMT");
+  ASSERT_EQ(OpenOd(&local, MQOO_INPUT_SHARED, &h), kOk);
+}
+
 }  // namespace
 }  // namespace kqm
