@@ -84,7 +84,7 @@ extern "C" void MQCONNX(PMQCHAR pQMgrName, PMQCNO pConnectOpts, PMQHCONN pHconn,
     if (!pConnectOpts || memcmp(pConnectOpts->StrucId, MQCNO_STRUC_ID, 4) != 0 ||
         pConnectOpts->Version < MQCNO_VERSION_1) {
       if (pHconn) *pHconn = MQHC_UNUSABLE_HCONN;
-      return SetReason(pCompCode, pReason, KQM_MQRC_CNO_ERROR);
+      return SetReason(pCompCode, pReason, MQRC_CNO_ERROR);
     }
     Connect(pQMgrName, pHconn, pCompCode, pReason);
   });

@@ -92,7 +92,7 @@ TEST(MqconnTest, ConnxChecksTheConnectOptions) {
     MQHCONN h = 0;
     Codes c;
     MQCONNX(name, cno, &h, &c.cc, &c.rc);
-    EXPECT_EQ(c, Failed(2139));
+    EXPECT_EQ(c, Failed(MQRC_CNO_ERROR));
     EXPECT_EQ(h, MQHC_UNUSABLE_HCONN);
   }
   MQCNO cno = {MQCNO_DEFAULT};

@@ -253,7 +253,7 @@ extern "C" void MQGET(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pGet
       return SetReason(pCompCode, pReason, reason);
     }
     if (BufferLength < 0) return SetReason(pCompCode, pReason, MQRC_BUFFER_LENGTH_ERROR);
-    if (BufferLength > 0 && !pBuffer) return SetReason(pCompCode, pReason, KQM_MQRC_BUFFER_ERROR);
+    if (BufferLength > 0 && !pBuffer) return SetReason(pCompCode, pReason, MQRC_BUFFER_ERROR);
     if (!pDataLength) return SetReason(pCompCode, pReason, MQRC_DATA_LENGTH_ERROR);
     if ((reason = CheckGmo(req.gmo, req.gmo_version)) != MQRC_NONE) {
       return SetReason(pCompCode, pReason, reason);

@@ -270,7 +270,7 @@ TEST_F(MqgetTest, RefusedArguments) {
        [](MQMD*, MQGMO* g, MQLONG*, bool*, bool*) { g->Version = 9; }},
       {"negative buffer length", Failed(MQRC_BUFFER_LENGTH_ERROR),
        [](MQMD*, MQGMO*, MQLONG* len, bool*, bool*) { *len = -5; }},
-      {"null buffer", Failed(2004), [](MQMD*, MQGMO*, MQLONG*, bool* nb, bool*) { *nb = true; }},
+      {"null buffer", Failed(MQRC_BUFFER_ERROR), [](MQMD*, MQGMO*, MQLONG*, bool* nb, bool*) { *nb = true; }},
       {"null data length", Failed(MQRC_DATA_LENGTH_ERROR),
        [](MQMD*, MQGMO*, MQLONG*, bool*, bool* nl) { *nl = true; }},
       {"unknown option", Failed(MQRC_OPTIONS_ERROR),

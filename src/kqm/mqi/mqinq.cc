@@ -149,7 +149,7 @@ MQLONG Inquire(Call* call, ObjectHandle* h, MQLONG count, const MQLONG* selector
   if (int_count < 0) return MQRC_INT_ATTR_COUNT_ERROR;
   if (int_count > 0 && !ints) return MQRC_INT_ATTRS_ARRAY_ERROR;
   if (char_length < 0) return MQRC_CHAR_ATTR_LENGTH_ERROR;
-  if (char_length > 0 && !chars) return KQM_MQRC_CHAR_ATTRS_ERROR;
+  if (char_length > 0 && !chars) return MQRC_CHAR_ATTRS_ERROR;
   Database* db = call->db();
   QmgrAttrs qmgr;
   Status s = call->store()->GetQmgr(&qmgr);

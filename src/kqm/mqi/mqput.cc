@@ -163,7 +163,7 @@ MQLONG ReadPutArguments(PMQVOID pMsgDesc, PMQVOID pPutMsgOpts, MQLONG BufferLeng
   if (reason != MQRC_NONE) return reason;
   if ((reason = ReadPmo(pPutMsgOpts, &a->pmo, &a->pmo_version)) != MQRC_NONE) return reason;
   if (BufferLength < 0) return MQRC_BUFFER_LENGTH_ERROR;
-  if (BufferLength > 0 && !pBuffer) return KQM_MQRC_BUFFER_ERROR;
+  if (BufferLength > 0 && !pBuffer) return MQRC_BUFFER_ERROR;
   a->data = std::string_view(static_cast<const char*>(pBuffer), static_cast<size_t>(BufferLength));
   return MQRC_NONE;
 }

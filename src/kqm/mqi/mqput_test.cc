@@ -51,7 +51,7 @@ TEST_F(MqputTest, RefusedArguments) {
        [](MQMD*, MQPMO* pmo, MQLONG*, MQHOBJ*, bool*) { pmo->Version = 0; }},
       {"negative length", Failed(MQRC_BUFFER_LENGTH_ERROR),
        [](MQMD*, MQPMO*, MQLONG* len, MQHOBJ*, bool*) { *len = -1; }},
-      {"null buffer", Failed(2004), [](MQMD*, MQPMO*, MQLONG*, MQHOBJ*, bool* null) { *null = true; }},
+      {"null buffer", Failed(MQRC_BUFFER_ERROR), [](MQMD*, MQPMO*, MQLONG*, MQHOBJ*, bool* null) { *null = true; }},
       {"unknown option", Failed(MQRC_OPTIONS_ERROR),
        [](MQMD*, MQPMO* pmo, MQLONG*, MQHOBJ*, bool*) { pmo->Options = 0x10000000; }},
       {"syncpoint and no syncpoint", Failed(MQRC_OPTIONS_ERROR),

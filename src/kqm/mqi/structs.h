@@ -12,10 +12,6 @@
 
 namespace kqm {
 
-#define KQM_MQRC_BUFFER_ERROR 2004
-#define KQM_MQRC_CHAR_ATTRS_ERROR 2007
-#define KQM_MQRC_CNO_ERROR 2139
-
 /// Reads an MQMD of version 1 or 2 (2026 otherwise). Version-2 fields of a version-1 caller get
 /// their defaults.
 MQLONG ReadMd(const void* p, MQMD* md, MQLONG* version);

@@ -1,6 +1,7 @@
 // MsgId generation and the put context.
 #include "kqm/store/message_context.h"
 
+#include <errno.h>  // program_invocation_short_name
 #include <pwd.h>
 #include <sys/random.h>
 #include <sys/time.h>
@@ -27,7 +28,10 @@ IdState& Ids() {
   return *state;
 }
 
+// The program's file name (argv[0] without its folder), as PutApplName shows it.
 std::string ProgramName() {
+  const char* name = program_invocation_short_name;
+  if (name && *name) return name;
   char buf[64] = {};
   FILE* f = fopen("/proc/self/comm", "r");
   if (f) {
