@@ -33,7 +33,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, InlineDataBlk& c) {
   }
   BuffInfoBlk& buffer = *c.target;
   if (buffer.HasData()) {
-    InfoDetail(mcb, test, BufferText(buffer, " bytes freed"));
+    if (!mcb.no_log) InfoDetail(mcb, test, BufferText(buffer, " bytes freed"));
     buffer.Release();
   }
   const std::int64_t data_len = c.data ? static_cast<std::int64_t>(c.data->size()) : 0;
@@ -45,7 +45,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, InlineDataBlk& c) {
   }
   buffer.buff_len = static_cast<std::int32_t>(buff_len);
   buffer.data_len = static_cast<std::int32_t>(data_len);
-  InfoDetail(mcb, test, BufferText(buffer, " bytes allocated"));
+  if (!mcb.no_log) InfoDetail(mcb, test, BufferText(buffer, " bytes allocated"));
   c.state = CMD_RUN;
   return 0;
 }

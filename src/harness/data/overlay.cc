@@ -64,7 +64,9 @@ bool Enlarge(MCB& mcb, TestInfoBlk& test, BuffInfoBlk& buffer, std::int64_t data
   buffer.data = std::move(area);
   buffer.buff_len = static_cast<std::int32_t>(buff_len);
   buffer.data_len = static_cast<std::int32_t>(data_len);
-  InfoDetail(mcb, test, "Buffer=" + buffer.name + " BuffLen=" + std::to_string(buffer.buff_len) + " bytes reallocated");
+  if (!mcb.no_log) {
+    InfoDetail(mcb, test, "Buffer=" + buffer.name + " BuffLen=" + std::to_string(buffer.buff_len) + " bytes reallocated");
+  }
   return true;
 }
 
