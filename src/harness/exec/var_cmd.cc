@@ -147,23 +147,6 @@ std::int32_t RunRandomNum(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& 
   return Completed(mcb, blk);
 }
 
-// Reads the file an object names, if any; false after a failure (reported).
-template <typename Object>
-bool ReadNamedFile(MCB& mcb, TestInfoBlk& test, VarType type, const std::optional<std::string>& file_text,
-                   const std::optional<std::string>& dir_text, std::unique_ptr<Object>& read, std::string& file) {
-  std::optional<std::string> f = Resolve(mcb, test, file_text);
-  if (!f) return false;
-  std::optional<std::string> d = Resolve(mcb, test, dir_text);
-  if (!d) return false;
-  file = *f;
-  if (file.empty()) return true;
-  VarObject object = ReadObjectFile(mcb, test, type, file, *d);
-  auto* held = std::get_if<std::unique_ptr<Object>>(&object);
-  if (held == nullptr || !*held) return false;
-  read = std::move(*held);
-  return true;
-}
-
 // The list, descriptor or header the parser gathered for the command, or none.
 template <typename Object>
 const Object* ObjectOf(const VarBlk& blk) {
@@ -171,49 +154,61 @@ const Object* ObjectOf(const VarBlk& blk) {
   return held != nullptr ? held->get() : nullptr;
 }
 
-std::int32_t NotOfKind(MCB& mcb, TestInfoBlk& test, VarBlk& blk, const VarInfoBlk& var) {
-  return FailWithDetail(mcb, test, blk, kRcDependentStep,
-                        VarRef(var) + " is a " + VarTypeWord(var.type) + " variable, not a " +
-                            VarTypeWord(blk.var_type) + " variable");
-}
+// Where each object keeps the file it names.
+const std::optional<std::string>& FileText(const ListInfoBlk& o) { return o.list_file; }
+const std::optional<std::string>& FileText(const MQMDInfoBlk& o) { return o.mqmd_file; }
+const std::optional<std::string>& FileText(const RFH2InfoBlk& o) { return o.rfh2_file; }
 
-std::int32_t RunList(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
-  ListInfoBlk* list = var.List();
-  if (list == nullptr) return NotOfKind(mcb, test, blk, var);
-  ListInfoBlk empty;
-  const ListInfoBlk* given = ObjectOf<ListInfoBlk>(blk);
-  const ListInfoBlk& own = given ? *given : empty;
-  std::unique_ptr<ListInfoBlk> read;
-  std::string file;
-  if (!ReadNamedFile(mcb, test, VarType::kList, own.list_file, own.dir, read, file)) {
-    return FailCommand(mcb, test, blk, file.empty() ? kRcUnresolved : kRcDependentStep);
+// List, MQMD and RFH2: the variable's object, the command's own object and the file that the command
+// names (resolved and read first, when given), handed to `apply`. A variable of another type, a text
+// that does not resolve (9982) and a file that cannot be read (9990) fail the command.
+template <typename Object>
+std::int32_t RunObject(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var, VarType type,
+                       void (*apply)(MCB&, const TestInfoBlk&, const VarBlk&, Object& held, const Object* read,
+                                     const Object& own)) {
+  auto* slot = std::get_if<std::unique_ptr<Object>>(&var.object);
+  if (slot == nullptr || !*slot) {
+    return FailWithDetail(mcb, test, blk, kRcDependentStep,
+                          VarRef(var) + " is a " + VarTypeWord(var.type) + " variable, not a " +
+                              VarTypeWord(blk.var_type) + " variable");
   }
-  if (blk.clear) list->ClearElements();
-  if (read) list->AppendCopiesOf(*read);
-  list->AppendCopiesOf(own);
-  list->filled = true;
+  const Object empty{};
+  const Object* given = ObjectOf<Object>(blk);
+  const Object& own = given ? *given : empty;
+  std::optional<std::string> file = Resolve(mcb, test, FileText(own));
+  if (!file) return FailCommand(mcb, test, blk, kRcUnresolved);
+  std::optional<std::string> dir = Resolve(mcb, test, own.dir);
+  if (!dir) return FailCommand(mcb, test, blk, kRcUnresolved);
+  std::unique_ptr<Object> read;
+  if (!file->empty()) {
+    VarObject object = ReadObjectFile(mcb, test, type, *file, *dir);
+    auto* loaded = std::get_if<std::unique_ptr<Object>>(&object);
+    if (loaded == nullptr || !*loaded) return FailCommand(mcb, test, blk, kRcDependentStep);
+    read = std::move(*loaded);
+  }
+  apply(mcb, test, blk, **slot, read.get(), own);
   return Completed(mcb, blk);
 }
 
-std::int32_t RunMqmd(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
-  MQMDInfoBlk* mqmd = var.Mqmd();
-  if (mqmd == nullptr) return NotOfKind(mcb, test, blk, var);
-  MQMDInfoBlk empty;
-  const MQMDInfoBlk* given = ObjectOf<MQMDInfoBlk>(blk);
-  const MQMDInfoBlk& own = given ? *given : empty;
-  std::unique_ptr<MQMDInfoBlk> read;
-  std::string file;
-  if (!ReadNamedFile(mcb, test, VarType::kMqmd, own.mqmd_file, own.dir, read, file)) {
-    return FailCommand(mcb, test, blk, file.empty() ? kRcUnresolved : kRcDependentStep);
-  }
-  auto overlay = [mqmd](const MQMDInfoBlk& source) {
+// List: the clear option, then the file's elements, then the command's own.
+void ApplyList(MCB&, const TestInfoBlk&, const VarBlk& blk, ListInfoBlk& list, const ListInfoBlk* read,
+               const ListInfoBlk& own) {
+  if (blk.clear) list.ClearElements();
+  if (read) list.AppendCopiesOf(*read);
+  list.AppendCopiesOf(own);
+  list.filled = true;
+}
+
+// MQMD: each non-empty field text of the file, then of the command, over the variable's.
+void ApplyMqmd(MCB&, const TestInfoBlk&, const VarBlk&, MQMDInfoBlk& mqmd, const MQMDInfoBlk* read,
+               const MQMDInfoBlk& own) {
+  auto overlay = [&mqmd](const MQMDInfoBlk& source) {
     for (std::size_t i = 0; i < kMqmdFieldCount; ++i) {
-      if (source.fields[i] && !source.fields[i]->empty()) mqmd->fields[i] = source.fields[i];
+      if (source.fields[i] && !source.fields[i]->empty()) mqmd.fields[i] = source.fields[i];
     }
   };
   if (read) overlay(*read);
   overlay(own);
-  return Completed(mcb, blk);
 }
 
 // Merges an RFH2 into another: the format when the source has one, each folder replacing the one of
@@ -232,26 +227,17 @@ void MergeRfh2(RFH2InfoBlk& target, const RFH2InfoBlk& source) {
   target.encoding_set = source.encoding_set;
 }
 
-std::int32_t RunRfh2(MCB& mcb, TestInfoBlk& test, VarBlk& blk, VarInfoBlk& var) {
-  RFH2InfoBlk* rfh2 = var.Rfh2();
-  if (rfh2 == nullptr) return NotOfKind(mcb, test, blk, var);
-  RFH2InfoBlk empty;
-  const RFH2InfoBlk* given = ObjectOf<RFH2InfoBlk>(blk);
-  const RFH2InfoBlk& own = given ? *given : empty;
-  std::unique_ptr<RFH2InfoBlk> read;
-  std::string file;
-  if (!ReadNamedFile(mcb, test, VarType::kRfh2, own.rfh2_file, own.dir, read, file)) {
-    return FailCommand(mcb, test, blk, file.empty() ? kRcUnresolved : kRcDependentStep);
-  }
+// RFH2: the file's header merged in (with its sizes as a detail line), then the command's.
+void ApplyRfh2(MCB& mcb, const TestInfoBlk& test, const VarBlk&, RFH2InfoBlk& rfh2, const RFH2InfoBlk* read,
+               const RFH2InfoBlk& own) {
   if (read) {
     InfoDetail(mcb, test,
                "RFH2FolderCount=" + std::to_string(read->folder_count) +
                    " RFH2FolderDataLen=" + std::to_string(read->folder_data_length) +
                    " RFH2Len=" + std::to_string(36 + read->folder_data_length));
-    MergeRfh2(*rfh2, *read);
+    MergeRfh2(rfh2, *read);
   }
-  MergeRfh2(*rfh2, own);
-  return Completed(mcb, blk);
+  MergeRfh2(rfh2, own);
 }
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, VarBlk& blk) {
@@ -263,9 +249,9 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, VarBlk& blk) {
     case VarType::kDouble: return RunNumber<double>(mcb, test, blk, var);
     case VarType::kStr: return RunStr(mcb, test, blk, var);
     case VarType::kRandomNum: return RunRandomNum(mcb, test, blk, var);
-    case VarType::kList: return RunList(mcb, test, blk, var);
-    case VarType::kMqmd: return RunMqmd(mcb, test, blk, var);
-    case VarType::kRfh2: return RunRfh2(mcb, test, blk, var);
+    case VarType::kList: return RunObject<ListInfoBlk>(mcb, test, blk, var, VarType::kList, &ApplyList);
+    case VarType::kMqmd: return RunObject<MQMDInfoBlk>(mcb, test, blk, var, VarType::kMqmd, &ApplyMqmd);
+    case VarType::kRfh2: return RunObject<RFH2InfoBlk>(mcb, test, blk, var, VarType::kRfh2, &ApplyRfh2);
   }
   return StepLogicError(mcb, test, blk, kStepName);
 }

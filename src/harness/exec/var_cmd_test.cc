@@ -314,6 +314,43 @@ TEST_F(VarCmdTest, MqmdAndRfh2TakeTheCommandsContent) {
   EXPECT_EQ(LogLines()[2], "E+++ Test Num=007     %Md% value cannot be stored: a MQMD variable has no format and takes no value.");
 }
 
+TEST_F(VarCmdTest, MqmdAndRfh2FilesComeFirstAndTheCommandsContentGoesOverThem) {
+  SetObjectFileReader([](MCB&, TestInfoBlk&, VarType type, const std::string&, const std::string&) -> VarObject {
+    if (type == VarType::kMqmd) {
+      auto md = std::make_unique<MQMDInfoBlk>();
+      md->fields[8] = "1";  // Priority
+      md->fields[7] = "MQSTR";  // Format
+      return md;
+    }
+    auto rfh = std::make_unique<RFH2InfoBlk>();
+    rfh->folders.push_back({"usr", "<usr>file</usr>", 16, false});
+    rfh->folder_count = 1;
+    rfh->folder_data_length = 20;
+    return rfh;
+  });
+  auto md = std::make_unique<MQMDInfoBlk>();
+  md->mqmd_file = "md.xml";
+  md->dir = ".";
+  md->fields[8] = "9";
+  auto blk = Block(VarType::kMqmd, "Md", "");
+  blk->object = std::move(md);
+  EXPECT_EQ(Run(ExecuteVarCmd, *blk).state, CMD_DONE);
+  const MQMDInfoBlk* held = FindVariable(test.variables, "Md")->Mqmd();
+  EXPECT_EQ(held->fields[8], "9");
+  EXPECT_EQ(held->fields[7], "MQSTR");
+
+  ClearLog();
+  auto rfh = std::make_unique<RFH2InfoBlk>();
+  rfh->rfh2_file = "h.xml";
+  rfh->dir = ".";
+  auto r = Block(VarType::kRfh2, "Rf", "");
+  r->object = std::move(rfh);
+  EXPECT_EQ(Run(ExecuteVarCmd, *r).state, CMD_DONE);
+  SetObjectFileReader(nullptr);
+  EXPECT_EQ(LogLines()[2], "I+++ Test Num=007     RFH2FolderCount=1 RFH2FolderDataLen=20 RFH2Len=56.");
+  EXPECT_EQ(FindVariable(test.variables, "Rf")->Rfh2()->folders.size(), 1u);
+}
+
 TEST_F(VarCmdTest, WithoutALogDetailLinesAreSkippedButErrorsReachTheConsole) {
   mcb.control->log_stream.reset();
   mcb.no_log = true;
