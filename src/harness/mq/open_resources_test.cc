@@ -1,0 +1,170 @@
+// OpenResources against real queue managers in a temporary data root.
+#include "harness/mq/open_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/core/connection_def_blk.h"
+#include "harness/driver/phases.h"
+#include "harness/log/console_capture.h"
+#include "harness/values/values_test_fixture.h"
+#include "kqm/admin/admin.h"
+#include "kqm/testing/temp_data_root.h"
+
+namespace korvane {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class OpenResourcesTest : public ValuesTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(kqm::admin::CreateQueueManager("QMT", 819, false).ok());
+    ASSERT_TRUE(kqm::admin::CreateQueueManager("QMD", 1208, true).ok());
+  }
+  void TearDown() override {
+    // Connections that share a handle are disconnected once.
+    for (const auto& connection : mcb.connections) {
+      if (connection->hconn == 0) continue;
+      MQHCONN hconn = connection->hconn;
+      MQLONG cc = 0;
+      MQLONG rc = 0;
+      MQDISC(&hconn, &cc, &rc);
+      for (const auto& other : mcb.connections) {
+        if (other->hconn == connection->hconn && other != connection) other->hconn = 0;
+      }
+      connection->hconn = 0;
+    }
+  }
+
+  ConnectionDefBlk& Define(std::string name, std::string qmgr) {
+    auto connection = std::make_unique<ConnectionDefBlk>();
+    connection->name = std::move(name);
+    connection->qmgr = std::move(qmgr);
+    mcb.connections.push_back(std::move(connection));
+    return *mcb.connections.back();
+  }
+
+  /// Runs MQSC commands on a queue manager; every one must succeed.
+  static void Mqsc(const std::string& qmgr, const std::string& script) {
+    for (const std::string& line : kqm::admin::MqscLines(qmgr, script)) {
+      EXPECT_FALSE(line.rfind("KQM", 0) == 0 && line.size() > 7 && line[7] == 'E') << line;
+    }
+  }
+
+  kqm::TempDataRoot root_;
+  ConsoleCapture console_;
+};
+
+TEST_F(OpenResourcesTest, ANamedQueueManagerIsConnectedAndInquired) {
+  ConnectionDefBlk& connection = Define("Main", "QMT");
+  ASSERT_EQ(OpenResources(mcb), 0);
+  EXPECT_NE(connection.hconn, 0);
+  EXPECT_EQ(connection.qmgr, "QMT");
+  EXPECT_EQ(connection.coded_char_set_id, 819);
+  EXPECT_EQ(LogLines(), (Lines{
+      "I040 MQCONN server connection to QMgr=\"QMT\" successful, CC=0, RC=0.",
+      "I211 MQOPEN of queue manager object for QMgr=\"QMT\" successful, CC=0, RC=0.",
+      "I213 MQINQ of queue manager object for QMgr=\"QMT\" successful, CC=0, RC=0.",
+      "I215 ConnQMgr=\"QMT\" has a CodedCharSetId=819.",
+      "I216 MQCLOSE of queue manager object for ConnQMgr=\"QMT\" successful, CC=0, RC=0.",
+  }));
+  EXPECT_EQ(console_.Text(), "I040 MQCONN server connection to QMgr=\"QMT\" successful, CC=0, RC=0.\n");
+  EXPECT_TRUE(mcb.mqsc_reply.empty()) << "no MqscCommand, no reply buffer";
+}
+
+TEST_F(OpenResourcesTest, ScriptsThatUseTheQueueManagerGetDefConnOnTheDefaultOne) {
+  mcb.mq_used = true;
+  ASSERT_EQ(OpenResources(mcb), 0);
+  ASSERT_EQ(mcb.connections.size(), 1u);
+  const ConnectionDefBlk& connection = *mcb.connections.front();
+  EXPECT_EQ(connection.name, "DefConn");
+  EXPECT_EQ(connection.qmgr, "QMD") << "the name the queue manager reports replaces the blank one";
+  EXPECT_EQ(connection.coded_char_set_id, 1208);
+  EXPECT_EQ(LogLines(), (Lines{
+      "I260 MQCONN server connection to the default queue manager successful, CC=0, RC=0.",
+      "I262 MQOPEN of queue manager object for the default queue manager successful, CC=0, RC=0.",
+      "I213 MQINQ of queue manager object for QMgr=\"QMD\" successful, CC=0, RC=0.",
+      "I215 ConnQMgr=\"QMD\" has a CodedCharSetId=1208.",
+      "I216 MQCLOSE of queue manager object for ConnQMgr=\"QMD\" successful, CC=0, RC=0.",
+  }));
+  EXPECT_EQ(console_.Text(), "I260 MQCONN server connection to the default queue manager successful, CC=0, RC=0.\n");
+}
+
+TEST_F(OpenResourcesTest, WithoutQueueManagerCommandsNothingIsConnected) {
+  ASSERT_EQ(OpenResources(mcb), 0);
+  EXPECT_TRUE(mcb.connections.empty());
+  EXPECT_EQ(LogLines(), Lines{});
+}
+
+TEST_F(OpenResourcesTest, QMgrNoneIsBypassedButLowerCaseNoneIsAQueueManagerName) {
+  ConnectionDefBlk& none = Define("Off", "NONE");
+  ConnectionDefBlk& lower = Define("Lower", "none");  // a queue-manager name like any other
+  EXPECT_EQ(OpenResources(mcb), -1);
+  EXPECT_EQ(none.hconn, 0);
+  EXPECT_EQ(lower.hconn, 0) << "a failed MQCONN leaves the handle 0 for EndRun";
+  EXPECT_FALSE(lower.connected);
+  const Lines lines = LogLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "I070 Queue manager connection bypassed. QMgr=NONE specified.");
+  EXPECT_EQ(lines[1].rfind("E041 MQCONN server connection to QMgr=\"none\" failed, CC=2, RC=", 0), 0u) << lines[1];
+}
+
+TEST_F(OpenResourcesTest, AnUnknownQueueManagerEndsThePhaseAtOnce) {
+  ConnectionDefBlk& first = Define("A", "QMT");
+  ConnectionDefBlk& unknown = Define("B", "NO.SUCH.QM");
+  ConnectionDefBlk& last = Define("C", "QMD");
+  EXPECT_EQ(OpenResources(mcb), -1);
+  EXPECT_NE(first.hconn, 0) << "what is connected stays connected for EndRun";
+  EXPECT_EQ(unknown.hconn, 0);
+  EXPECT_EQ(last.hconn, 0) << "nothing after the failure is tried";
+  const Lines lines = LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "E041 MQCONN server connection to QMgr=\"NO.SUCH.QM\" failed, CC=2, RC=2058.");
+}
+
+TEST_F(OpenResourcesTest, ASecondConnectionToTheSameQueueManagerWarnsWithW270) {
+  ConnectionDefBlk& first = Define("A", "QMT");
+  ConnectionDefBlk& second = Define("B", "QMT");
+  ASSERT_EQ(OpenResources(mcb), 0);
+  EXPECT_EQ(second.hconn, first.hconn);
+  EXPECT_EQ(second.qmgr, "QMT");
+  const Lines lines = LogLines();
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[5], "W270 MQCONN server connection to QMgr=\"QMT\" previously established, CC=1, RC=2002,  "
+                      "commit processing could be compromised.");
+  EXPECT_EQ(lines[9], "I216 MQCLOSE of queue manager object for ConnQMgr=\"QMT\" successful, CC=0, RC=0.");
+}
+
+TEST_F(OpenResourcesTest, MqscCommandsSizeTheReplyBufferFromTheLargestReplyQueue) {
+  Mqsc("QMD", "ALTER QMGR MAXMSGL(8388608)\nALTER QMODEL(SYSTEM.MQSC.REPLY.QUEUE) MAXMSGL(8000000)\n");
+  mcb.mqsc_used = true;
+  Define("A", "QMT");
+  Define("B", "QMD");
+  ASSERT_EQ(OpenResources(mcb), 0);
+  const Lines lines = LogLines();
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[5], "I242 MQOPEN of queue SYSTEM.MQSC.REPLY.QUEUE object for ConnQMgr=\"QMT\" successful, CC=0, RC=0.");
+  EXPECT_EQ(lines[6], "I244 MQINQ of queue SYSTEM.MQSC.REPLY.QUEUE object for ConnQMgr=\"QMT\" successful, CC=0, RC=0.");
+  EXPECT_EQ(lines[7].rfind("I246 ConnQMgr=\"QMT\" queue SYSTEM.MQSC.REPLY.QUEUE has a MaximumMessageLength=", 0), 0u);
+  EXPECT_EQ(lines[8], "I247 MQCLOSE of queue SYSTEM.MQSC.REPLY.QUEUE object for ConnQMgr=\"QMT\" successful, CC=0, RC=0.");
+  EXPECT_EQ(lines[16], "I246 ConnQMgr=\"QMD\" queue SYSTEM.MQSC.REPLY.QUEUE has a MaximumMessageLength=8000000.");
+  EXPECT_EQ(mcb.mqsc_reply_size, 8000000);
+  EXPECT_EQ(mcb.mqsc_reply.size(), 8000008u);
+}
+
+TEST_F(OpenResourcesTest, AMissingReplyModelQueueFailsThePhase) {
+  Mqsc("QMT", "DELETE QMODEL(SYSTEM.MQSC.REPLY.QUEUE)\n");
+  mcb.mqsc_used = true;
+  Define("A", "QMT");
+  EXPECT_EQ(OpenResources(mcb), -1);
+  EXPECT_EQ(LogLines().back(),
+            "E243 MQOPEN of queue SYSTEM.MQSC.REPLY.QUEUE object for ConnQMgr=\"QMT\" failed, CC=2, RC=2085.");
+  EXPECT_TRUE(mcb.mqsc_reply.empty());
+}
+
+}  // namespace
+}  // namespace korvane
