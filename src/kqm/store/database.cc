@@ -105,6 +105,18 @@ Status Database::ExecCached(const char* sql) {
   return Status::OK();
 }
 
+Status Database::QueryInt(const char* sql, int64_t param, int64_t* value) {
+  Status s;
+  Statement* st = Prepare(sql, &s);
+  if (!st) return s;
+  st->Bind(1, param);
+  int rc = st->Step();
+  *value = rc == SQLITE_ROW ? st->Int(0) : 0;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) s = Error(sql);
+  st->Reset();
+  return s;
+}
+
 Statement* Database::Prepare(const char* sql, Status* status) {
   auto it = statements_.find(sql);
   if (it != statements_.end()) {

@@ -61,6 +61,10 @@ class Database {
   /// `*status` set when it cannot be prepared.
   Statement* Prepare(const char* sql, Status* status);
 
+  /// Runs the SQL literal `sql`, a query of one integer (a count, a value), with ?1 bound to
+  /// `param`; `*value` is 0 when it returns no row.
+  Status QueryInt(const char* sql, int64_t param, int64_t* value);
+
   /// The error of the last failed call as a Status (`what` names the operation).
   Status Error(const char* what) const;
   /// Maps an SQLite result code to an MQ reason code.

@@ -175,17 +175,11 @@ Status CountLiveConnections(Database* db, int* count) {
 Status CommitUnit(Database* db, int64_t uow, int64_t command_queue_id,
                   std::vector<int64_t>* command_requests) {
   command_requests->clear();
-  Status s;
-  bool persistent = false;
-  {
-    Statement* st = db->Prepare(
-        "SELECT count(*) FROM messages WHERE uow = ?1 AND persistent = 1", &s);
-    if (!st) return s;
-    st->Bind(1, uow);
-    if (st->Step() == SQLITE_ROW) persistent = st->Int(0) > 0;
-    st->Reset();
-  }
-  if (!(s = db->SetSynchronousFull(persistent)).ok()) return s;
+  int64_t persistent = 0;
+  Status s = db->QueryInt("SELECT count(*) FROM messages WHERE uow = ?1 AND persistent = 1", uow,
+                          &persistent);
+  if (!s.ok()) return s;
+  if (!(s = db->SetSynchronousFull(persistent > 0)).ok()) return s;
   Transaction txn(db);
   s = txn.Begin(true);
   if (!s.ok()) return s;
@@ -219,15 +213,10 @@ Status BackoutUnit(Database* db, int64_t uow) {
 }
 
 Status HasUnitWork(Database* db, int64_t uow, bool* has_work) {
-  Status s;
-  Statement* st = db->Prepare("SELECT 1 FROM messages WHERE uow = ?1 LIMIT 1", &s);
-  if (!st) return s;
-  st->Bind(1, uow);
-  int rc = st->Step();
-  st->Reset();
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db->Error("unit of work");
-  *has_work = rc == SQLITE_ROW;
-  return Status::OK();
+  int64_t n = 0;
+  Status s = db->QueryInt("SELECT count(*) FROM messages WHERE uow = ?1", uow, &n);
+  *has_work = n > 0;
+  return s;
 }
 
 Status RecordOpen(Database* db, int64_t conn, int64_t queue, int input, bool output, int64_t* id) {
@@ -261,15 +250,10 @@ Status ForgetOpen(Database* db, int64_t open_id) {
 }
 
 Status QueueDepth(Database* db, int64_t queue, int32_t* depth) {
-  Status s;
-  Statement* st = db->Prepare("SELECT count(*) FROM messages WHERE queue = ?1", &s);
-  if (!st) return s;
-  st->Bind(1, queue);
-  int rc = st->Step();
-  *depth = rc == SQLITE_ROW ? static_cast<int32_t>(st->Int(0)) : 0;
-  st->Reset();
-  if (rc != SQLITE_ROW) return db->Error("depth");
-  return Status::OK();
+  int64_t n = 0;
+  Status s = db->QueryInt("SELECT count(*) FROM messages WHERE queue = ?1", queue, &n);
+  *depth = static_cast<int32_t>(n);
+  return s;
 }
 
 Status DeleteQueueAndMessages(Database* db, int64_t queue) {

@@ -107,14 +107,7 @@ Status ValidateQueueDef(const QueueDef& def) {
 }
 
 Status ReadGeneration(Database* db, int64_t* generation) {
-  Status s;
-  Statement* st = db->Prepare("SELECT value FROM generation WHERE id = 1", &s);
-  if (!st) return s;
-  int rc = st->Step();
-  *generation = rc == SQLITE_ROW ? st->Int(0) : -1;
-  st->Reset();
-  if (rc != SQLITE_ROW) return db->Error("generation");
-  return Status::OK();
+  return db->QueryInt("SELECT value FROM generation WHERE id = ?1", 1, generation);
 }
 
 Status BumpGeneration(Database* db) {

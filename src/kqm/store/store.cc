@@ -24,29 +24,17 @@ Status WrongType(const QueueRow& row, QueueType wanted) {
                                                    QueueTypeKeyword(wanted));
 }
 
-Status CountOpens(Database* db, int64_t queue, bool input_only, int* count) {
-  Status s;
-  Statement* st = db->Prepare(
-      input_only ? "SELECT count(*) FROM opens WHERE queue = ?1 AND input > 0"
-                 : "SELECT count(*) FROM opens WHERE queue = ?1",
-      &s);
-  if (!st) return s;
-  st->Bind(1, queue);
-  *count = st->Step() == SQLITE_ROW ? static_cast<int>(st->Int(0)) : 0;
-  st->Reset();
-  return Status::OK();
+Status CountOf(Database* db, int64_t queue, const char* sql, int32_t* count) {
+  int64_t n = 0;
+  Status s = db->QueryInt(sql, queue, &n);
+  *count = static_cast<int32_t>(n);
+  return s;
 }
 
-Status CountUncommitted(Database* db, int64_t queue, int* count) {
-  Status s;
-  Statement* st =
-      db->Prepare("SELECT count(*) FROM messages WHERE queue = ?1 AND state <> 0", &s);
-  if (!st) return s;
-  st->Bind(1, queue);
-  *count = st->Step() == SQLITE_ROW ? static_cast<int>(st->Int(0)) : 0;
-  st->Reset();
-  return Status::OK();
-}
+constexpr const char* kAllOpens = "SELECT count(*) FROM opens WHERE queue = ?1";
+constexpr const char* kInputOpens = "SELECT count(*) FROM opens WHERE queue = ?1 AND input > 0";
+constexpr const char* kOutputOpens = "SELECT count(*) FROM opens WHERE queue = ?1 AND output = 1";
+constexpr const char* kUncommitted = "SELECT count(*) FROM messages WHERE queue = ?1 AND state <> 0";
 
 }  // namespace
 
@@ -171,10 +159,9 @@ Status Store::DeleteQueue(const std::string& name, QueueType type, bool purge) {
   QueueRow row;
   if (!ReadQueueRow(db_.get(), name, &row, &s)) return s.ok() ? Unknown(name) : s;
   if (row.def.type != type) return WrongType(row, type);
-  int opens = 0, uncommitted = 0;
-  int32_t depth = 0;
-  if (!(s = CountOpens(db_.get(), row.id, false, &opens)).ok()) return s;
-  if (!(s = CountUncommitted(db_.get(), row.id, &uncommitted)).ok()) return s;
+  int32_t opens = 0, uncommitted = 0, depth = 0;
+  if (!(s = CountOf(db_.get(), row.id, kAllOpens, &opens)).ok()) return s;
+  if (!(s = CountOf(db_.get(), row.id, kUncommitted, &uncommitted)).ok()) return s;
   if (!(s = QueueDepth(db_.get(), row.id, &depth)).ok()) return s;
   if (opens > 0) return Status::Error(MQRC_OBJECT_IN_USE, "queue " + name + " is open");
   if (uncommitted > 0) {
@@ -221,18 +208,10 @@ Status Store::GetQueueStatus(const std::string& name, QueueStatus* status) {
   QueueRow row;
   if (!ReadQueueRow(db_.get(), name, &row, &s)) return s.ok() ? Unknown(name) : s;
   if (row.def.type != QueueType::kLocal) return Status::OK();
-  int all = 0, input = 0, uncommitted = 0;
   if (!(s = QueueDepth(db_.get(), row.id, &status->curdepth)).ok()) return s;
-  if (!(s = CountOpens(db_.get(), row.id, false, &all)).ok()) return s;
-  if (!(s = CountOpens(db_.get(), row.id, true, &input)).ok()) return s;
-  if (!(s = CountUncommitted(db_.get(), row.id, &uncommitted)).ok()) return s;
-  Statement* st = db_->Prepare("SELECT count(*) FROM opens WHERE queue = ?1 AND output = 1", &s);
-  if (!st) return s;
-  st->Bind(1, row.id);
-  status->opprocs = st->Step() == SQLITE_ROW ? static_cast<int32_t>(st->Int(0)) : 0;
-  st->Reset();
-  status->ipprocs = input;
-  status->uncommitted = uncommitted;
+  if (!(s = CountOf(db_.get(), row.id, kInputOpens, &status->ipprocs)).ok()) return s;
+  if (!(s = CountOf(db_.get(), row.id, kOutputOpens, &status->opprocs)).ok()) return s;
+  if (!(s = CountOf(db_.get(), row.id, kUncommitted, &status->uncommitted)).ok()) return s;
   return txn.Commit();
 }
 
@@ -243,9 +222,9 @@ Status Store::ClearQueue(const std::string& name) {
   QueueRow row;
   if (!ReadQueueRow(db_.get(), name, &row, &s)) return s.ok() ? Unknown(name) : s;
   if (row.def.type != QueueType::kLocal) return WrongType(row, QueueType::kLocal);
-  int input = 0, uncommitted = 0;
-  if (!(s = CountOpens(db_.get(), row.id, true, &input)).ok()) return s;
-  if (!(s = CountUncommitted(db_.get(), row.id, &uncommitted)).ok()) return s;
+  int32_t input = 0, uncommitted = 0;
+  if (!(s = CountOf(db_.get(), row.id, kInputOpens, &input)).ok()) return s;
+  if (!(s = CountOf(db_.get(), row.id, kUncommitted, &uncommitted)).ok()) return s;
   if (input > 0) return Status::Error(MQRC_OBJECT_IN_USE, "queue " + name + " is open for input");
   if (uncommitted > 0) {
     return Status::Error(MQRC_OBJECT_IN_USE, "queue " + name + " has uncommitted messages");
