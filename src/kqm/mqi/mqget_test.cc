@@ -124,6 +124,29 @@ TEST_F(MqgetTest, BrowseCursor) {
   EXPECT_EQ(Get(fresh, &data, nullptr, MQGMO_MSG_UNDER_CURSOR), Failed(MQRC_NO_MSG_UNDER_CURSOR));
 }
 
+TEST_F(MqgetTest, BrowseFollowsGetOrderAcrossPriorities) {
+  PutWith("p3a", 3);
+  PutWith("p7a", 7);
+  PutWith("p3b", 3);
+  PutWith("p0", 0);
+  PutWith("p7b", 7);
+  std::vector<std::string> browsed;
+  for (std::string s = GetText(MQGMO_BROWSE_FIRST); s[0] != '<'; s = GetText(MQGMO_BROWSE_NEXT)) {
+    browsed.push_back(s);
+  }
+  EXPECT_EQ(browsed, (std::vector<std::string>{"p7a", "p7b", "p3a", "p3b", "p0"}));
+  // A message of higher priority put behind the cursor is not seen by browse next.
+  ASSERT_EQ(GetText(MQGMO_BROWSE_FIRST), "p7a");
+  ASSERT_EQ(GetText(MQGMO_BROWSE_NEXT), "p7b");
+  PutWith("p9", 9);
+  PutWith("p3c", 3);
+  EXPECT_EQ(GetText(MQGMO_BROWSE_NEXT), "p3a");
+  EXPECT_EQ(GetText(MQGMO_BROWSE_NEXT), "p3b");
+  EXPECT_EQ(GetText(MQGMO_BROWSE_NEXT), "p3c");
+  EXPECT_EQ(GetText(MQGMO_BROWSE_NEXT), "p0");
+  EXPECT_EQ(GetText(MQGMO_BROWSE_FIRST), "p9");
+}
+
 TEST_F(MqgetTest, Truncation) {
   PutWith("0123456789");
   std::string data;

@@ -81,11 +81,14 @@ Status ReadConnections(Database* db, std::vector<ConnectionRow>* rows) {
 }
 
 // The SQL of FindMessage for each combination of match flags (bit 0 msg id, 1 correl id, 2 group
-// id, 3 sequence number, 4 after a position, 5 exact seq). Built once from fixed fragments.
+// id, 3 sequence number, 4 after a position within its priority, 5 exact seq, 6 below a priority).
+// Built once from fixed fragments. The position after a browse cursor is looked for in two index
+// range scans (the rest of its priority, then the lower priorities), so that browsing a deep queue
+// costs the same at every step.
 const char* FindSql(int flags) {
-  static const std::array<std::string, 64> sqls = [] {
-    std::array<std::string, 64> result;
-    for (int f = 0; f < 64; f++) {
+  static const std::array<std::string, 128> sqls = [] {
+    std::array<std::string, 128> result;
+    for (int f = 0; f < 128; f++) {
       std::string sql =
           "SELECT seq, priority, persistent, backout, md, data, expires FROM messages"
           " WHERE queue = ?1 AND state = 0 AND (expires IS NULL OR expires > ?9)";
@@ -93,8 +96,9 @@ const char* FindSql(int flags) {
       if (f & 2) sql += " AND correlid = ?3";
       if (f & 4) sql += " AND groupid = ?4";
       if (f & 8) sql += " AND seqno = ?5";
-      if (f & 16) sql += " AND (priority < ?6 OR (priority = ?6 AND seq > ?7))";
+      if (f & 16) sql += " AND priority = ?6 AND seq > ?7";
       if (f & 32) sql += " AND seq = ?8";
+      if (f & 64) sql += " AND priority < ?6";
       sql += " ORDER BY priority DESC, seq LIMIT 1";
       result[f] = sql;
     }
@@ -293,10 +297,12 @@ Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persist
   return Status::OK();
 }
 
-bool FindMessage(Database* db, int64_t queue, const MessageMatch& m, StoredMessage* message,
-                 Status* status) {
+namespace {
+
+bool FindWith(Database* db, int64_t queue, const MessageMatch& m, int position_flags,
+              StoredMessage* message, Status* status) {
   int flags = (m.msg_id ? 1 : 0) | (m.correl_id ? 2 : 0) | (m.group_id ? 4 : 0) |
-              (m.seq_number ? 8 : 0) | (m.after ? 16 : 0) | (m.exact_seq ? 32 : 0);
+              (m.seq_number ? 8 : 0) | (m.exact_seq ? 32 : 0) | position_flags;
   Statement* st = db->Prepare(FindSql(flags), status);
   if (!st) return false;
   st->Bind(1, queue);
@@ -304,7 +310,8 @@ bool FindMessage(Database* db, int64_t queue, const MessageMatch& m, StoredMessa
   if (m.correl_id) st->BindBlob(3, m.correl_id_value, sizeof m.correl_id_value);
   if (m.group_id) st->BindBlob(4, m.group_id_value, sizeof m.group_id_value);
   if (m.seq_number) st->Bind(5, m.seq_number_value);
-  if (m.after) st->Bind(6, m.after_priority).Bind(7, m.after_seq);
+  if (position_flags & 16) st->Bind(6, m.after_priority).Bind(7, m.after_seq);
+  if (position_flags & 64) st->Bind(6, m.after_priority);
   if (m.exact_seq) st->Bind(8, m.exact_seq);
   int64_t now = NowMs();
   st->Bind(9, now);
@@ -314,6 +321,16 @@ bool FindMessage(Database* db, int64_t queue, const MessageMatch& m, StoredMessa
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) *status = db->Error("find message");
   st->Reset();
   return found;
+}
+
+}  // namespace
+
+bool FindMessage(Database* db, int64_t queue, const MessageMatch& m, StoredMessage* message,
+                 Status* status) {
+  if (!m.after) return FindWith(db, queue, m, 0, message, status);
+  if (FindWith(db, queue, m, 16, message, status)) return true;
+  if (!status->ok()) return false;
+  return FindWith(db, queue, m, 64, message, status);
 }
 
 Status DeleteExpired(Database* db, int64_t queue) {

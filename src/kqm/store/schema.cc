@@ -35,8 +35,8 @@ CREATE TABLE IF NOT EXISTS messages(
   correlid BLOB NOT NULL, groupid BLOB NOT NULL, seqno INTEGER NOT NULL, backout INTEGER NOT NULL,
   md BLOB NOT NULL, data BLOB NOT NULL, expires INTEGER);
 CREATE INDEX IF NOT EXISTS messages_order ON messages(queue, state, priority DESC, seq);
-CREATE INDEX IF NOT EXISTS messages_msgid ON messages(queue, msgid);
-CREATE INDEX IF NOT EXISTS messages_correlid ON messages(queue, correlid);
+CREATE INDEX IF NOT EXISTS messages_msgid ON messages(queue, msgid, state, priority DESC, seq);
+CREATE INDEX IF NOT EXISTS messages_correlid ON messages(queue, correlid, state, priority DESC, seq);
 CREATE INDEX IF NOT EXISTS messages_uow ON messages(uow) WHERE uow IS NOT NULL;
 CREATE INDEX IF NOT EXISTS messages_expiry ON messages(queue, expires) WHERE expires IS NOT NULL;
 )sql";

@@ -1,0 +1,107 @@
+// Message rows: the get order and the id matches are served by indexes, so a get by MsgId or
+// CorrelId, and every browse step, cost the same on a deep queue as on a shallow one.
+#include "kqm/store/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "kqm/store/database.h"
+#include "kqm/store/queue_managers.h"
+#include "kqm/store/queue_rows.h"
+#include "kqm/store/store.h"
+#include "kqm/testing/temp_data_root.h"
+
+namespace kqm {
+namespace {
+
+class DeepQueueTest : public ::testing::Test {
+ protected:
+  static constexpr int kDepth = 3000;
+
+  void SetUp() override {
+    ASSERT_TRUE(CreateQueueManager("QMDEEP", CreateOptions()).ok());
+    ASSERT_TRUE(Store::Open("QMDEEP", &store_).ok());
+    db_ = store_->db();
+    Status s;
+    QueueRow row;
+    ASSERT_TRUE(ReadQueueRow(db_, "KORVANE.IN", &row, &s));
+    queue_ = row.id;
+    Transaction txn(db_);
+    ASSERT_TRUE(txn.Begin(true).ok());
+    for (int i = 0; i < kDepth; i++) {
+      MQMD md = {MQMD_DEFAULT};
+      memcpy(md.MsgId, &i, sizeof i);
+      memcpy(md.CorrelId, &i, sizeof i);
+      md.MsgId[20] = md.CorrelId[20] = 1;
+      ASSERT_TRUE(InsertMessage(db_, queue_, i % 10, false, md, "x", 0).ok());
+    }
+    ASSERT_TRUE(txn.Commit().ok());
+  }
+
+  // Virtual-machine steps of the last find statements since the previous call: a scan of the
+  // queue would take thousands.
+  int StepsOfFinds() {
+    int steps = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db_->raw(), nullptr); st;
+         st = sqlite3_next_stmt(db_->raw(), st)) {
+      if (strstr(sqlite3_sql(st), "FROM messages WHERE queue = ?1 AND state = 0")) {
+        steps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+      }
+    }
+    return steps;
+  }
+
+  TempDataRoot root_;
+  std::unique_ptr<Store> store_;
+  Database* db_ = nullptr;
+  int64_t queue_ = 0;
+};
+
+TEST_F(DeepQueueTest, MatchesByIdUseTheirIndexes) {
+  StepsOfFinds();
+  for (bool by_msgid : {true, false}) {
+    MessageMatch m;
+    int wanted = 1234;
+    if (by_msgid) {
+      m.msg_id = true;
+      memcpy(m.msg_id_value, &wanted, sizeof wanted);
+      m.msg_id_value[20] = 1;
+    } else {
+      m.correl_id = true;
+      memcpy(m.correl_id_value, &wanted, sizeof wanted);
+      m.correl_id_value[20] = 1;
+    }
+    StoredMessage msg;
+    Status s;
+    ASSERT_TRUE(FindMessage(db_, queue_, m, &msg, &s)) << s.ToString();
+    int got;
+    memcpy(&got, msg.md.MsgId, sizeof got);
+    EXPECT_EQ(got, wanted);
+    EXPECT_LT(StepsOfFinds(), 200) << (by_msgid ? "MsgId" : "CorrelId") << " match scanned the queue";
+  }
+}
+
+TEST_F(DeepQueueTest, BrowseStepsDoNotRescanTheQueue) {
+  MessageMatch m;
+  StoredMessage msg;
+  Status s;
+  ASSERT_TRUE(FindMessage(db_, queue_, m, &msg, &s));
+  StepsOfFinds();
+  // Walk to the lowest priority: every step starts after the cursor.
+  int walked = 0, worst = 0;
+  m.after = true;
+  while (walked < 500) {
+    m.after_priority = msg.priority;
+    m.after_seq = msg.seq;
+    if (!FindMessage(db_, queue_, m, &msg, &s)) break;
+    worst = std::max(worst, StepsOfFinds());
+    walked++;
+  }
+  EXPECT_EQ(walked, 500);
+  EXPECT_LT(worst, 200);
+}
+
+}  // namespace
+}  // namespace kqm
