@@ -13,6 +13,7 @@
 #include "harness/exec/step_details.h"
 #include "harness/exec/store_value.h"
 #include "harness/log/catalogue.h"
+#include "harness/mqmd/rfh2_folders.h"
 #include "harness/run/step_protocol.h"
 #include "harness/values/builtins.h"
 #include "harness/values/find_or_create.h"
@@ -212,16 +213,11 @@ void ApplyMqmd(MCB&, const TestInfoBlk&, const VarBlk&, MQMDInfoBlk& mqmd, const
 }
 
 // Merges an RFH2 into another: the format when the source has one, each folder replacing the one of
-// the same name (the new one goes to the end) or appended, the encoding fields, the recount.
+// the same name (the new one goes to the end) or appended, the encoding fields; the folders recounted.
 void MergeRfh2(RFH2InfoBlk& target, const RFH2InfoBlk& source) {
   if (source.format) target.format = source.format;
-  for (const FolderInfoBlk& folder : source.folders) {
-    target.folders.remove_if([&folder](const FolderInfoBlk& f) { return f.name == folder.name; });
-    target.folders.push_back(folder);
-  }
-  target.folder_count = static_cast<std::int32_t>(target.folders.size());
-  target.folder_data_length = 0;
-  for (const FolderInfoBlk& f : target.folders) target.folder_data_length += f.data_length + 4;
+  for (const FolderInfoBlk& folder : source.folders) PutFolder(target, folder.name, folder.data, false);
+  RecountFolders(target);
   target.encoding = source.encoding;
   target.coded_char_set_id = source.coded_char_set_id;
   target.encoding_set = source.encoding_set;

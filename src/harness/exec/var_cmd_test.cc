@@ -289,14 +289,14 @@ TEST_F(VarCmdTest, MqmdAndRfh2TakeTheCommandsContent) {
   EXPECT_EQ(held->fields[9], std::nullopt);
 
   auto rfh = std::make_unique<RFH2InfoBlk>();
-  rfh->folders.push_back({"usr", "<usr><a>1</a></usr>", 20, false});
-  rfh->folders.push_back({"mcd", "<mcd></mcd>", 12, false});
+  rfh->folders.push_back({"usr", "<usr><a>1</a></usr>", 19, false});
+  rfh->folders.push_back({"mcd", "<mcd></mcd>", 11, false});
   auto r = Block(VarType::kRfh2, "Rf", "");
   RFH2InfoBlk* own = rfh.get();
   r->object = std::move(rfh);
   Run(ExecuteVarCmd, *r);
   own->folders.clear();
-  own->folders.push_back({"usr", "<usr><b>2</b></usr>", 20, false});
+  own->folders.push_back({"usr", "<usr><b>2</b></usr>", 19, false});
   Run(ExecuteVarCmd, *r);
   RFH2InfoBlk* h = FindVariable(test.variables, "Rf")->Rfh2();
   ASSERT_NE(h, nullptr);
@@ -304,7 +304,7 @@ TEST_F(VarCmdTest, MqmdAndRfh2TakeTheCommandsContent) {
   EXPECT_EQ(h->folders.front().name, "mcd");
   EXPECT_EQ(h->folders.back().data, "<usr><b>2</b></usr>");
   EXPECT_EQ(h->folder_count, 2);
-  EXPECT_EQ(h->folder_data_length, 12 + 4 + 20 + 4);
+  EXPECT_EQ(h->folder_data_length, 11 + 4 + 19 + 4);
 
   // A Num command on an MQMD variable fails instead of storing a value beside the object.
   ClearLog();
