@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/core/connection_def_blk.h"
@@ -17,6 +18,14 @@
 #include "kqm/testing/temp_data_root.h"
 
 namespace korvane {
+
+/// Passes when `lines` is one line that begins with `prefix` (for messages whose reason code is the
+/// queue manager's choice).
+inline ::testing::AssertionResult OneLineStartingWith(const std::vector<std::string>& lines, std::string_view prefix) {
+  if (lines.size() != 1) return ::testing::AssertionFailure() << lines.size() << " lines";
+  if (lines[0].rfind(prefix, 0) != 0) return ::testing::AssertionFailure() << lines[0];
+  return ::testing::AssertionSuccess();
+}
 
 class MqTest : public ExecTest {
  protected:

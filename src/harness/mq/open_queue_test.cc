@@ -210,13 +210,9 @@ TEST_F(OpenQueueTest, AModelQueueGivesTheNameOfItsDynamicQueue) {
 
 TEST_F(OpenQueueTest, AFailedDynamicOpenNamesThePattern) {
   EXPECT_EQ(Open("SYSTEM.DEFAULT.LOCAL.QUEUE", std::string("NO.SUCH.QMGR"), "KORV.*"), nullptr);
-  const Lines lines = LogLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("E250 Test Num=007     MQOPEN of TargQ=\"SYSTEM.DEFAULT.LOCAL.QUEUE\" "
-                           "TargQMgr=\"NO.SUCH.QMGR\" DynamicQ=\"KORV.*\" ConnQMgr=\"QMT\" failed, CC=2, RC=",
-                           0),
-            0u)
-      << lines[0];
+  EXPECT_TRUE(OneLineStartingWith(LogLines(), "E250 Test Num=007     MQOPEN of TargQ=\"SYSTEM.DEFAULT.LOCAL.QUEUE\" "
+                                              "TargQMgr=\"NO.SUCH.QMGR\" DynamicQ=\"KORV.*\" ConnQMgr=\"QMT\" failed, "
+                                              "CC=2, RC="));
 }
 
 TEST_F(OpenQueueTest, TheEndOfATestClosesItsQueuesInTheOrderTheyWereOpened) {
@@ -248,13 +244,8 @@ TEST_F(OpenQueueTest, ACloseFailureIsOnlyLogged) {
   CloseTestQueues(mcb, test);
   EXPECT_TRUE(test.queues.empty());
   EXPECT_EQ(test.result, 0);
-  const Lines lines = LogLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("E057 Test Num=007 MQCLOSE of TargQ=\"SYSTEM.DEFAULT.LOCAL.QUEUE\" TargQMgr=\"\" "
-                           "ConnQMgr=\"QMT\" failed, CC=2, RC=",
-                           0),
-            0u)
-      << lines[0];
+  EXPECT_TRUE(OneLineStartingWith(LogLines(), "E057 Test Num=007 MQCLOSE of TargQ=\"SYSTEM.DEFAULT.LOCAL.QUEUE\" "
+                                              "TargQMgr=\"\" ConnQMgr=\"QMT\" failed, CC=2, RC="));
   MQHOBJ real = hobj;
   MQLONG cc = 0;
   MQLONG rc = 0;
