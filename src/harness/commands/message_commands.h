@@ -13,8 +13,12 @@
 #include "harness/commands/message_rate_blk.h"
 #include "harness/core/blocks_fwd.h"
 #include "harness/core/command_blk.h"
+#include "harness/core/owned.h"
 
 namespace korvane {
+
+struct GetMsgRun;  // harness/msg/get_msg_run.h
+struct PutMsgRun;  // harness/msg/put_msg_run.h
 
 /// `Browse Mode=` of a GetMsg.
 enum class BrowseMode : std::int32_t { kNone = 0, kFirst = 1, kNext = 2, kAuto = 3 };
@@ -52,6 +56,8 @@ struct GetMsgBlk : CommandBlk, LoopAndReasonCodes {
   BrowseMode browse = BrowseMode::kNone;
   /// The interval named by IntervalInMsgId or IntervalInCorrelId (owned by the MCB), or none.
   IntervalInfoBlk* interval = nullptr;
+  /// Run-time state of ExecuteGetMsgCmd (values resolved at the last initialisation, links, times).
+  Owned<GetMsgRun> run;
 };
 
 /// PutMsg (8): puts a message on a queue, optionally at a message rate.
@@ -81,6 +87,8 @@ struct PutMsgBlk : CommandBlk, LoopAndReasonCodes {
   /// Set when built; PrepareTests clears it when the command or the Defaults section names an
   /// RFH2 variable.
   bool rfh2_by_default = true;
+  /// Run-time state of ExecutePutMsgCmd (values resolved at the last initialisation, links).
+  Owned<PutMsgRun> run;
 };
 
 /// Select (9): generates a message of a message set into a buffer.

@@ -13,6 +13,8 @@
 #include "harness/log/catalogue.h"
 #include "harness/mq/unit_of_work_cmd.h"
 #include "harness/mq/wait_depth_cmd.h"
+#include "harness/msg/get_msg.h"
+#include "harness/msg/put_msg.h"
 #include "harness/run/step_protocol.h"
 
 namespace korvane {
@@ -27,8 +29,8 @@ constexpr StepTable kTable = {{
     {T::kOverlay, "ExecuteOverlayCmd", ExecuteOverlayCmd},
     {T::kExtract, "ExecuteExtractCmd", ExecuteExtractCmd},
     {T::kSubstring, "ExecuteSubstringCmd", ExecuteSubstringCmd},
-    {T::kGetMsg, "ExecuteGetMsgCmd", nullptr},
-    {T::kPutMsg, "ExecutePutMsgCmd", nullptr},
+    {T::kGetMsg, "ExecuteGetMsgCmd", ExecuteGetMsgCmd},
+    {T::kPutMsg, "ExecutePutMsgCmd", ExecutePutMsgCmd},
     {T::kSelect, "ExecuteSelectCmd", nullptr},
     {T::kWaitOnMsgDepth, "ExecuteWaitOnMsgDepthCmd", ExecuteWaitOnMsgDepthCmd},
     {T::kWaitOnTime, "ExecuteWaitOnTimeCmd", ExecuteWaitOnTimeCmd},
