@@ -12,15 +12,16 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string_view>
 
 #include "harness/commands/command_fields.h"
 #include "harness/core/blocks_fwd.h"
 #include "harness/core/command_blk.h"
+#include "harness/values/list_info.h"
 
 namespace korvane {
 
-struct ListElementInfoBlk;  // harness/values/list_info.h
 struct ForEndBlk;
 struct IfEndBlk;
 
@@ -47,6 +48,11 @@ struct ForStartBlk : CommandBlk {
   std::int32_t incr_value = 0;
   std::int32_t counter = 0;
   const ListElementInfoBlk* current_element = nullptr;  ///< ForEach
+  /// ForEach: the walk behind current_element (its position, the list walked and that list's
+  /// clear_count when the walk began), so that the loop never follows an element a Clear released.
+  std::list<ListElementInfoBlk>::const_iterator element_at;
+  const ListInfoBlk* walked_list = nullptr;
+  std::uint64_t walked_clear_count = 0;
   bool skip = false;  ///< the loop is not entered
 };
 

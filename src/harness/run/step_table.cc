@@ -9,6 +9,7 @@
 #include "harness/core/mcb.h"
 #include "harness/data/data_commands.h"
 #include "harness/exec/math_cmd.h"
+#include "harness/flow/flow_commands.h"
 #include "harness/exec/var_cmd.h"
 #include "harness/log/catalogue.h"
 #include "harness/mq/unit_of_work_cmd.h"
@@ -38,10 +39,10 @@ constexpr StepTable kTable = {{
     {T::kCommit, "ExecuteCommitCmd", ExecuteCommitCmd},
     {T::kBackout, "ExecuteBackoutCmd", ExecuteBackoutCmd},
     {T::kSystem, "ExecuteSystemCmd", ExecuteSystemCmd},
-    {T::kForStart, "ExecuteForStartCmd", nullptr},
-    {T::kForEnd, "ExecuteForEndCmd", nullptr},
-    {T::kFinallyStart, "ExecuteFinallyStartCmd", nullptr},
-    {T::kFinallyEnd, "ExecuteFinallyEndCmd", nullptr},
+    {T::kForStart, "ExecuteForStartCmd", ExecuteForStartCmd},
+    {T::kForEnd, "ExecuteForEndCmd", ExecuteForEndCmd},
+    {T::kFinallyStart, "ExecuteFinallyStartCmd", ExecuteFinallyStartCmd},
+    {T::kFinallyEnd, "ExecuteFinallyEndCmd", ExecuteFinallyEndCmd},
     {T::kIntervalStart, "ExecuteIntervalStartCmd", nullptr},
     {T::kIntervalEnd, "ExecuteIntervalEndCmd", nullptr},
     {T::kVar, "ExecuteVarCmd", &ExecuteVarCmd},
@@ -50,14 +51,14 @@ constexpr StepTable kTable = {{
     {T::kStdOut, "ExecuteStdOutCmd", ExecuteStdOutCmd},
     {T::kUserLog, "ExecuteUserLogCmd", ExecuteUserLogCmd},
     {T::kMqscCommand, "ExecuteMqscCommandCmd", nullptr},
-    {T::kIfStart, "ExecuteIfStartCmd", nullptr},
-    {T::kIfEnd, "ExecuteIfEndCmd", nullptr},
-    {T::kElseIf, "ExecuteElseIfCmd", nullptr},
-    {T::kElse, "ExecuteElseCmd", nullptr},
-    {T::kContinue, "ExecuteContinueCmd", nullptr},
-    {T::kBreak, "ExecuteBreakCmd", nullptr},
-    {T::kExitTest, "ExecuteExitTestCmd", nullptr},
-    {T::kFailTest, "ExecuteFailTestCmd", nullptr},
+    {T::kIfStart, "ExecuteIfStartCmd", ExecuteIfStartCmd},
+    {T::kIfEnd, "ExecuteIfEndCmd", ExecuteIfEndCmd},
+    {T::kElseIf, "ExecuteElseIfCmd", ExecuteElseIfCmd},
+    {T::kElse, "ExecuteElseCmd", ExecuteElseCmd},
+    {T::kContinue, "ExecuteContinueCmd", ExecuteContinueCmd},
+    {T::kBreak, "ExecuteBreakCmd", ExecuteBreakCmd},
+    {T::kExitTest, "ExecuteExitTestCmd", ExecuteExitTestCmd},
+    {T::kFailTest, "ExecuteFailTestCmd", ExecuteFailTestCmd},
     {T::kLength, "ExecuteLengthCmd", ExecuteLengthCmd},
     {T::kPosition, "ExecutePositionCmd", ExecutePositionCmd},
 }};

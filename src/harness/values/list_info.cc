@@ -20,6 +20,7 @@ void ListInfoBlk::AppendCopiesOf(const ListInfoBlk& other) {
 void ListInfoBlk::ClearElements() {
   elements.clear();
   element_count = 0;
+  ++clear_count;
 }
 
 std::unique_ptr<ListInfoBlk> CopyList(const ListInfoBlk* source) {

@@ -25,6 +25,8 @@ struct ListInfoBlk {
   std::optional<std::string> resolved_dir;        ///< `Dir` after value resolution
   int32_t element_count = 0;                      ///< kept equal to elements.size()
   bool filled = false;                            ///< set once filled by a copy or the list-file reader
+  /// Moves on every ClearElements, so that a ForEach walking the list can tell its element is gone.
+  std::uint64_t clear_count = 0;
 
   /// Appends one element.
   void Append(std::string value);
