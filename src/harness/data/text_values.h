@@ -26,7 +26,7 @@ enum class Assigned {
   kStored,      ///< stored; `detail` is the assignment detail line
   kNotNumeric,  ///< a Num or Double target and a text that is not a number; nothing stored
   kRefused,     ///< the variable's format cannot print it (too long, say); `detail` says why
-  kOtherType,   ///< List, MQMD or RFH2: nothing stored
+  kOtherType,   ///< RandomNum, List, MQMD or RFH2: nothing stored
 };
 
 struct Assignment {
@@ -44,7 +44,8 @@ struct Assignment {
 Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_view text,
                       std::size_t room = kAssignmentRoom);
 
-/// The word of a test variable's lookup for Length and Position.
+/// What a name stands for in Length and Position: the bytes it holds and the type word of I266 and I268.
+/// The bytes view the variable's value or the buffer's area: valid until either changes.
 struct NamedBytes {
   std::string_view bytes;  ///< the value text or the buffer's data
   std::string_view type;   ///< "Variable", "Buffer" or "Unknown"
@@ -54,7 +55,6 @@ struct NamedBytes {
 /// Looks `name` up as a variable (the test list, the Defaults list, the script list, in this order:
 /// its value text) and then as a buffer of the test (its DataLen bytes).
 NamedBytes LookUpNamedBytes(MCB& mcb, TestInfoBlk& test, std::string_view name);
-
 
 /// Resolves an attribute text with ResolveValue (logging on); a missing text resolves as empty.
 /// False when resolution failed (`out` then holds the failure marker, or is empty).
