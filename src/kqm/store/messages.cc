@@ -255,7 +255,7 @@ Status ForgetOpen(Database* db, int64_t open_id) {
 
 Status QueueDepth(Database* db, int64_t queue, int32_t* depth) {
   int64_t n = 0;
-  Status s = db->QueryInt("SELECT count(*) FROM messages WHERE queue = ?1", queue, &n);
+  Status s = db->QueryInt("SELECT depth FROM queues WHERE id = ?1", queue, &n);
   *depth = static_cast<int32_t>(n);
   return s;
 }

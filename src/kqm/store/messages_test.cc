@@ -1,5 +1,6 @@
-// Message rows: the get order and the id matches are served by indexes, so a get by MsgId or
-// CorrelId, and every browse step, cost the same on a deep queue as on a shallow one.
+// Message rows: the get order and the id matches are served by indexes and CURDEPTH is kept by
+// triggers, so a put, a get by MsgId or
+// CorrelId, and every browse step cost the same on a deep queue as on a shallow one.
 #include "kqm/store/messages.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,28 @@ TEST_F(DeepQueueTest, MatchesByIdUseTheirIndexes) {
     EXPECT_EQ(got, wanted);
     EXPECT_LT(StepsOfFinds(), 200) << (by_msgid ? "MsgId" : "CorrelId") << " match scanned the queue";
   }
+}
+
+TEST_F(DeepQueueTest, DepthIsKeptNotCounted) {
+  int32_t depth = 0;
+  ASSERT_TRUE(QueueDepth(db_, queue_, &depth).ok());
+  EXPECT_EQ(depth, kDepth);
+  int steps = 0;
+  for (sqlite3_stmt* st = sqlite3_next_stmt(db_->raw(), nullptr); st;
+       st = sqlite3_next_stmt(db_->raw(), st)) {
+    if (strstr(sqlite3_sql(st), "depth")) steps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+  }
+  EXPECT_LT(steps, 100) << "CURDEPTH must not count the queue (every put checks MAXDEPTH)";
+  // Deletes of every kind keep it: one message, a whole unit of work's, a queue's.
+  StoredMessage msg;
+  Status s;
+  ASSERT_TRUE(FindMessage(db_, queue_, MessageMatch(), &msg, &s));
+  ASSERT_TRUE(DeleteMessage(db_, msg.seq).ok());
+  ASSERT_TRUE(QueueDepth(db_, queue_, &depth).ok());
+  EXPECT_EQ(depth, kDepth - 1);
+  ASSERT_TRUE(store_->ClearQueue("KORVANE.IN").ok());
+  ASSERT_TRUE(QueueDepth(db_, queue_, &depth).ok());
+  EXPECT_EQ(depth, 0);
 }
 
 TEST_F(DeepQueueTest, BrowseStepsDoNotRescanTheQueue) {

@@ -21,7 +21,7 @@ CREATE TABLE IF NOT EXISTS queues(
   id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,
   descr TEXT, maxdepth INTEGER, maxmsgl INTEGER, defpsist INTEGER, defprty INTEGER,
   get_enabled INTEGER, put_enabled INTEGER, usage INTEGER, deftype INTEGER, target TEXT,
-  rname TEXT, rqmname TEXT, xmitq TEXT, owner INTEGER);
+  rname TEXT, rqmname TEXT, xmitq TEXT, owner INTEGER, depth INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS connections(
   id INTEGER PRIMARY KEY AUTOINCREMENT, pid INTEGER NOT NULL, start_time INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS opens(
@@ -39,6 +39,12 @@ CREATE INDEX IF NOT EXISTS messages_msgid ON messages(queue, msgid, state, prior
 CREATE INDEX IF NOT EXISTS messages_correlid ON messages(queue, correlid, state, priority DESC, seq);
 CREATE INDEX IF NOT EXISTS messages_uow ON messages(uow) WHERE uow IS NOT NULL;
 CREATE INDEX IF NOT EXISTS messages_expiry ON messages(queue, expires) WHERE expires IS NOT NULL;
+CREATE TRIGGER IF NOT EXISTS messages_depth_in AFTER INSERT ON messages BEGIN
+  UPDATE queues SET depth = depth + 1 WHERE id = NEW.queue;
+END;
+CREATE TRIGGER IF NOT EXISTS messages_depth_out AFTER DELETE ON messages BEGIN
+  UPDATE queues SET depth = depth - 1 WHERE id = OLD.queue;
+END;
 )sql";
 
 std::string Now(const char* format) {

@@ -34,7 +34,7 @@ Status CountOf(Database* db, int64_t queue, const char* sql, int32_t* count) {
 constexpr const char* kAllOpens = "SELECT count(*) FROM opens WHERE queue = ?1";
 constexpr const char* kInputOpens = "SELECT count(*) FROM opens WHERE queue = ?1 AND input > 0";
 constexpr const char* kOutputOpens = "SELECT count(*) FROM opens WHERE queue = ?1 AND output = 1";
-constexpr const char* kUncommitted = "SELECT count(*) FROM messages WHERE queue = ?1 AND state <> 0";
+constexpr const char* kUncommitted = "SELECT count(*) FROM messages WHERE queue = ?1 AND state > 0";
 
 }  // namespace
 
