@@ -1,0 +1,48 @@
+# Runs one example script (cmake -P). Inputs: PROGRAM (the KorvaneS binary), SCRIPT (the example),
+# EXPECTED (its expected StdOut lines, may be missing), WORK_DIR (a scratch folder, emptied first).
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var PROGRAM SCRIPT EXPECTED WORK_DIR)
+  if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
+    message(FATAL_ERROR "run_example.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/run ${WORK_DIR}/kqm-data)
+file(COPY ${SCRIPT} DESTINATION ${WORK_DIR}/run)
+get_filename_component(script_name ${SCRIPT} NAME)
+
+set(ENV{KQM_DATA} ${WORK_DIR}/kqm-data)
+set(ENV{LC_ALL} C)
+execute_process(COMMAND ${PROGRAM} ${script_name}
+                WORKING_DIRECTORY ${WORK_DIR}/run
+                INPUT_FILE /dev/null
+                OUTPUT_VARIABLE console
+                ERROR_VARIABLE errors
+                RESULT_VARIABLE status)
+
+set(problems)
+if(NOT status STREQUAL "0")
+  list(APPEND problems "exit status ${status}, expected 0")
+endif()
+if(NOT errors STREQUAL "")
+  list(APPEND problems "standard error is not empty:\n${errors}")
+endif()
+if(EXISTS ${EXPECTED})
+  # CMake lists split on ";": both texts carry it as a placeholder while they are compared.
+  string(REPLACE ";" "<semicolon>" lines "${console}")
+  string(REGEX MATCHALL "===> [^\n]*\n" shown "${lines}")
+  string(JOIN "" shown ${shown})
+  file(READ ${EXPECTED} wanted)
+  string(REPLACE ";" "<semicolon>" wanted "${wanted}")
+  if(NOT shown STREQUAL wanted)
+    list(APPEND problems "StdOut lines differ.\n--- expected\n${wanted}--- actual\n${shown}")
+  endif()
+endif()
+
+if(problems)
+  string(JOIN "\n" text ${problems})
+  message(FATAL_ERROR "example ${script_name} (run folder ${WORK_DIR}/run):\n${text}\n--- console\n${console}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
