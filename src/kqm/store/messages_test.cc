@@ -1,6 +1,6 @@
 // Message rows: the get order and the id matches are served by indexes and CURDEPTH is kept by
-// triggers, so a put, a get by MsgId or
-// CorrelId, and every browse step cost the same on a deep queue as on a shallow one.
+// triggers, so a put, a get by MsgId or CorrelId, and every browse step cost the same on a deep
+// queue as on a shallow one.
 #include "kqm/store/messages.h"
 
 #include <gtest/gtest.h>
