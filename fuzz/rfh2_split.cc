@@ -3,32 +3,17 @@
 // fail with a defined result, never read past the data; a header that splits must convert between the
 // encodings and back unchanged, and build again from its folders into no more than it occupied.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
-#include "harness/core/mcb.h"
-#include "harness/core/test_info_blk.h"
-#include "harness/log/console.h"
 #include "harness/mqmd/rfh2_header.h"
-
-namespace {
+#include "quiet_run.h"
 
 using namespace korvane;
-
-std::FILE* NullStream() {
-  static std::FILE* null = std::fopen("/dev/null", "w");
-  return null;
-}
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 65536) return 0;
@@ -39,43 +24,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(message.get(), data + 1, length);
   std::span<const unsigned char> bytes(message.get(), length);
 
-  SetConsoleStream(NullStream());
-  MCB mcb;
-  mcb.control = std::make_unique<ControlInfoBlk>();
-  mcb.control->log_stream.reset(NullStream());
-  TestInfoBlk test;
-  test.number = 1;
+  QuietRun run;
+  MCB& mcb = run.mcb;
+  TestInfoBlk& test = run.test;
 
   const bool sound = !CheckRfh2Layout(bytes, encoding).has_value();
   Rfh2Split split;
   int rc = SplitRfh2(mcb, test, bytes, encoding, split);
-  Check(rc == 0 || rc == -1);
-  Check(rc == test.result);
-  Check(!mcb.Failed());
-  if (!sound) Check(rc == -1);
+  FuzzCheck(rc == 0 || rc == -1);
+  FuzzCheck(rc == test.result);
+  FuzzCheck(!mcb.Failed());
+  if (!sound) FuzzCheck(rc == -1);
   if (rc == 0) {
-    Check(split.rfh2 != nullptr);
-    Check(split.struc_length >= kRfh2FixedLength && split.struc_length <= length);
-    Check(split.rfh2->encoding_set);
+    FuzzCheck(split.rfh2 != nullptr);
+    FuzzCheck(split.struc_length >= kRfh2FixedLength && split.struc_length <= length);
+    FuzzCheck(split.rfh2->encoding_set);
     // Folders end at their first null, so the rebuilt header is never longer than the received one.
-    Check(Rfh2Length(*split.rfh2) <= split.struc_length);
-    Check(static_cast<std::size_t>(split.rfh2->folder_data_length) + kRfh2FixedLength == Rfh2Length(*split.rfh2));
+    FuzzCheck(Rfh2Length(*split.rfh2) <= split.struc_length);
+    FuzzCheck(static_cast<std::size_t>(split.rfh2->folder_data_length) + kRfh2FixedLength == Rfh2Length(*split.rfh2));
     std::vector<unsigned char> rebuilt = BuildRfh2(*split.rfh2, encoding);
-    Check(!CheckRfh2Layout(rebuilt, encoding).has_value());
+    FuzzCheck(!CheckRfh2Layout(rebuilt, encoding).has_value());
   } else {
-    Check(split.rfh2 == nullptr);
+    FuzzCheck(split.rfh2 == nullptr);
   }
 
   std::vector<unsigned char> copy(bytes.begin(), bytes.end());
   const std::int32_t other = encoding == 273 ? 546 : 273;
   bool converted = ConvertRfh2Encoding(copy, encoding, other);
-  Check(converted == sound);
+  FuzzCheck(converted == sound);
   if (converted) {
-    Check(!CheckRfh2Layout(copy, other).has_value());
-    Check(ConvertRfh2Encoding(copy, other, encoding));
+    FuzzCheck(!CheckRfh2Layout(copy, other).has_value());
+    FuzzCheck(ConvertRfh2Encoding(copy, other, encoding));
   }
-  Check(std::memcmp(copy.data(), bytes.data(), length) == 0);
-
-  mcb.control->log_stream.release();  // the shared null stream stays open
+  FuzzCheck(std::memcmp(copy.data(), bytes.data(), length) == 0);
   return 0;
 }
