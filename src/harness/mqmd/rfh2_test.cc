@@ -210,7 +210,7 @@ TEST_F(Rfh2Test, MalformedHeadersGiveADefinedErrorAndNoReadPastTheEnd) {
     Rfh2Split split;
     // An exactly sized copy, so that a read past the end shows under the address sanitizer.
     auto exact = std::make_unique<unsigned char[]>(row.data.size() + 1);
-    std::memcpy(exact.get(), row.data.data(), row.data.size());
+    if (!row.data.empty()) std::memcpy(exact.get(), row.data.data(), row.data.size());
     EXPECT_EQ(SplitRfh2(mcb, test, std::span<const unsigned char>(exact.get(), row.data.size()), row.encoding, split),
               -1);
     EXPECT_EQ(split.rfh2, nullptr);
