@@ -13,6 +13,7 @@
 #include "harness/core/mcb.h"
 #include "harness/driver/phases.h"
 #include "harness/log/catalogue.h"
+#include "harness/mq/mqi_calls.h"
 #include "harness/mq/mqi_fields.h"
 
 namespace korvane {
@@ -36,7 +37,7 @@ bool Connect(MCB& mcb, ConnectionDefBlk& connection) {
   MQHCONN hconn = MQHC_UNUSABLE_HCONN;
   MQLONG cc = 0;
   MQLONG rc = 0;
-  MQCONN(name, &hconn, &cc, &rc);
+  Mqi().conn(name, &hconn, &cc, &rc);
   switch (rc) {
     case MQRC_NONE:
       if (connection.qmgr.empty()) {
@@ -70,7 +71,7 @@ bool InquireQueueManager(MCB& mcb, ConnectionDefBlk& connection) {
   MQHOBJ hobj = MQHO_UNUSABLE_HOBJ;
   MQLONG cc = 0;
   MQLONG rc = 0;
-  MQOPEN(connection.hconn, &od, kInquireOptions, &hobj, &cc, &rc);
+  Mqi().open(connection.hconn, &od, kInquireOptions, &hobj, &cc, &rc);
   if (rc != MQRC_NONE) {
     LogQmgrMsg(mcb, connection.qmgr, 212, 263, cc, rc);
     return false;
@@ -80,7 +81,7 @@ bool InquireQueueManager(MCB& mcb, ConnectionDefBlk& connection) {
   MQLONG selectors[2] = {MQIA_CODED_CHAR_SET_ID, MQCA_Q_MGR_NAME};
   MQLONG ccsid = 0;
   char qmgr_name[MQ_Q_MGR_NAME_LENGTH + 1] = {};
-  MQINQ(connection.hconn, hobj, 2, selectors, 1, &ccsid, MQ_Q_MGR_NAME_LENGTH, qmgr_name, &cc, &rc);
+  Mqi().inq(connection.hconn, hobj, 2, selectors, 1, &ccsid, MQ_Q_MGR_NAME_LENGTH, qmgr_name, &cc, &rc);
   if (rc != MQRC_NONE) {
     LogQmgrMsg(mcb, connection.qmgr, 214, 265, cc, rc);
     return false;
@@ -90,7 +91,7 @@ bool InquireQueueManager(MCB& mcb, ConnectionDefBlk& connection) {
   connection.coded_char_set_id = ccsid;
   LogMsg(mcb, 215, connection.qmgr, ccsid);
 
-  MQCLOSE(connection.hconn, &hobj, MQCO_NONE, &cc, &rc);
+  Mqi().close(connection.hconn, &hobj, MQCO_NONE, &cc, &rc);
   if (rc != MQRC_NONE) {
     LogMsg(mcb, 217, connection.qmgr, cc, rc);
     return false;
@@ -108,7 +109,7 @@ bool InquireReplyModelQueue(MCB& mcb, ConnectionDefBlk& connection) {
   MQHOBJ hobj = MQHO_UNUSABLE_HOBJ;
   MQLONG cc = 0;
   MQLONG rc = 0;
-  MQOPEN(connection.hconn, &od, kInquireOptions, &hobj, &cc, &rc);
+  Mqi().open(connection.hconn, &od, kInquireOptions, &hobj, &cc, &rc);
   if (rc != MQRC_NONE) {
     LogMsg(mcb, 243, queue, connection.qmgr, cc, rc);
     return false;
@@ -117,7 +118,7 @@ bool InquireReplyModelQueue(MCB& mcb, ConnectionDefBlk& connection) {
 
   MQLONG selector = MQIA_MAX_MSG_LENGTH;
   MQLONG max_length = 0;
-  MQINQ(connection.hconn, hobj, 1, &selector, 1, &max_length, 0, nullptr, &cc, &rc);
+  Mqi().inq(connection.hconn, hobj, 1, &selector, 1, &max_length, 0, nullptr, &cc, &rc);
   if (rc != MQRC_NONE) {
     LogMsg(mcb, 245, queue, connection.qmgr, cc, rc);
     return false;
@@ -126,7 +127,7 @@ bool InquireReplyModelQueue(MCB& mcb, ConnectionDefBlk& connection) {
   if (max_length > mcb.mqsc_reply_size) mcb.mqsc_reply_size = max_length;
   LogMsg(mcb, 246, connection.qmgr, queue, max_length);
 
-  MQCLOSE(connection.hconn, &hobj, MQCO_NONE, &cc, &rc);
+  Mqi().close(connection.hconn, &hobj, MQCO_NONE, &cc, &rc);
   if (rc != MQRC_NONE) {
     LogMsg(mcb, 248, queue, connection.qmgr, cc, rc);
     return false;

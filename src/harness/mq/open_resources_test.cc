@@ -10,6 +10,7 @@
 #include "harness/core/connection_def_blk.h"
 #include "harness/driver/phases.h"
 #include "harness/log/console_capture.h"
+#include "harness/mq/mqi_calls.h"
 #include "harness/values/values_test_fixture.h"
 #include "kqm/admin/admin.h"
 #include "kqm/testing/temp_data_root.h"
@@ -25,8 +26,10 @@ class OpenResourcesTest : public ValuesTest {
     ASSERT_TRUE(kqm::admin::CreateQueueManager("QMT", 819, false).ok());
     ASSERT_TRUE(kqm::admin::CreateQueueManager("QMD", 1208, true).ok());
   }
-  void TearDown() override {
-    // Connections that share a handle are disconnected once.
+  void TearDown() override { DisconnectAll(); }
+
+  /// Disconnects every connection; connections that share a handle are disconnected once.
+  void DisconnectAll() {
     for (const auto& connection : mcb.connections) {
       if (connection->hconn == 0) continue;
       MQHCONN hconn = connection->hconn;
@@ -164,6 +167,106 @@ TEST_F(OpenResourcesTest, AMissingReplyModelQueueFailsThePhase) {
   EXPECT_EQ(LogLines().back(),
             "E243 MQOPEN of queue SYSTEM.MQSC.REPLY.QUEUE object for ConnQMgr=\"QMT\" failed, CC=2, RC=2085.");
   EXPECT_TRUE(mcb.mqsc_reply.empty());
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Real calls, except that the Nth call of one kind fails with MQRC_UNEXPECTED_ERROR (2195).
+struct FaultPlan {
+  char kind = 0;  // 'c' MQCONN, 'o' MQOPEN, 'i' MQINQ, 'x' MQCLOSE
+  int nth = 0;
+  int seen = 0;
+  bool Fails(char call) { return call == kind && ++seen == nth; }
+};
+FaultPlan plan;
+
+void Fail(PMQLONG cc, PMQLONG rc) {
+  *cc = MQCC_FAILED;
+  *rc = MQRC_UNEXPECTED_ERROR;
+}
+void FaultyConn(PMQCHAR qmgr, PMQHCONN hconn, PMQLONG cc, PMQLONG rc) {
+  if (plan.Fails('c')) return Fail(cc, rc);
+  MQCONN(qmgr, hconn, cc, rc);
+  if (plan.Fails('s') && *rc == MQRC_NONE) {  // connected, but the SSL environment was set up before
+    *cc = MQCC_WARNING;
+    *rc = MQRC_SSL_ALREADY_INITIALIZED;
+  }
+}
+void FaultyOpen(MQHCONN hconn, PMQVOID od, MQLONG options, PMQHOBJ hobj, PMQLONG cc, PMQLONG rc) {
+  if (plan.Fails('o')) return Fail(cc, rc);
+  MQOPEN(hconn, od, options, hobj, cc, rc);
+}
+void FaultyInq(MQHCONN hconn, MQHOBJ hobj, MQLONG n, PMQLONG selectors, MQLONG ni, PMQLONG ints, MQLONG nc,
+               PMQCHAR chars, PMQLONG cc, PMQLONG rc) {
+  if (plan.Fails('i')) return Fail(cc, rc);
+  MQINQ(hconn, hobj, n, selectors, ni, ints, nc, chars, cc, rc);
+}
+void FaultyClose(MQHCONN hconn, PMQHOBJ hobj, MQLONG options, PMQLONG cc, PMQLONG rc) {
+  if (plan.Fails('x')) return Fail(cc, rc);
+  MQCLOSE(hconn, hobj, options, cc, rc);
+}
+
+class OpenResourcesFaultTest : public OpenResourcesTest {
+ protected:
+  void SetUp() override {
+    OpenResourcesTest::SetUp();
+    previous_ = SetMqiCalls({FaultyConn, FaultyOpen, FaultyInq, FaultyClose});
+  }
+  void TearDown() override {
+    SetMqiCalls(previous_);
+    OpenResourcesTest::TearDown();
+  }
+  MqiCalls previous_;
+};
+
+TEST_F(OpenResourcesFaultTest, EachFailedCallEndsThePhaseWithItsMessage) {
+  struct Case {
+    char kind;
+    int nth;
+    bool default_qmgr;
+    std::string last_line;
+  };
+  const std::string q = "SYSTEM.MQSC.REPLY.QUEUE";
+  const Case cases[] = {
+      {'c', 1, true, "E261 MQCONN server connection to the default queue manager failed, CC=2, RC=2195."},
+      {'o', 1, false, "E212 MQOPEN of queue manager object for QMgr=\"QMT\" failed, CC=2, RC=2195."},
+      {'o', 1, true, "E263 MQOPEN of queue manager object for the default queue manager failed, CC=2, RC=2195."},
+      {'i', 1, false, "E214 MQINQ of queue manager object for QMgr=\"QMT\" failed, CC=2, RC=2195."},
+      {'i', 1, true, "E265 MQINQ of queue manager object for the default queue manager failed, CC=2, RC=2195."},
+      {'x', 1, false, "E217 MQCLOSE of queue manager object for ConnQMgr=\"QMT\" failed, CC=2, RC=2195."},
+      {'x', 1, true, "E217 MQCLOSE of queue manager object for ConnQMgr=\"QMD\" failed, CC=2, RC=2195."},
+      {'o', 2, false, "E243 MQOPEN of queue " + q + " object for ConnQMgr=\"QMT\" failed, CC=2, RC=2195."},
+      {'i', 2, false, "E245 MQINQ of queue " + q + " object for ConnQMgr=\"QMT\" failed, CC=2, RC=2195."},
+      {'x', 2, false, "E248 MQCLOSE of queue " + q + " object for ConnQMgr=\"QMT\" failed, CC=2, RC=2195."},
+  };
+  for (const Case& c : cases) {
+    DisconnectAll();
+    mcb.connections.clear();
+    mcb.mqsc_reply_size = 0;
+    ClearLog();
+    plan = FaultPlan{c.kind, c.nth};
+    mcb.mqsc_used = true;
+    Define("Only", c.default_qmgr ? "" : "QMT");
+    EXPECT_EQ(OpenResources(mcb), -1) << c.last_line;
+    EXPECT_EQ(LogLines().back(), c.last_line);
+    EXPECT_TRUE(mcb.mqsc_reply.empty()) << c.last_line;
+  }
+}
+
+TEST_F(OpenResourcesFaultTest, AnSslEnvironmentSetUpBeforeCountsAsConnected) {
+  plan = FaultPlan{'s', 1};
+  ConnectionDefBlk& connection = Define("Only", "QMT");
+  EXPECT_EQ(OpenResources(mcb), 0);
+  EXPECT_NE(connection.hconn, 0);
+  const Lines lines = LogLines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "W240 MQCONNX to QMgr=\"QMT\" successful, CC=1, RC=2391. However the SSL environment has "
+                      "already been initialised.");
+  EXPECT_EQ(console_.Text(), "") << "only a clean connection is shown on the console";
 }
 
 }  // namespace
