@@ -143,6 +143,12 @@ MQLONG PutOnHandle(Call* call, MQHOBJ hobj, MQMD* md, MQLONG md_version, MQPMO* 
   }
   SetField(pmo->ResolvedQName, h->res.remote ? h->res.remote_q : h->res.base.def.name);
   SetField(pmo->ResolvedQMgrName, h->res.remote ? h->res.remote_qmgr : qmgr.name);
+  // The message is stored with its effective priority, persistence and CCSID; for the caller
+  // these are input fields and keep what it gave (MQPRI_PRIORITY_AS_Q_DEF stays -1).
+  md->Priority = given.Priority;
+  md->Persistence = given.Persistence;
+  md->CodedCharSetId = given.CodedCharSetId;
+  md->BackoutCount = given.BackoutCount;
   *cc = outcome.warning ? MQCC_WARNING : MQCC_OK;
   return outcome.warning;
 }

@@ -182,11 +182,18 @@ TEST_F(MqputTest, QueueDefaultsAndLimits) {
   EXPECT_EQ(Put(small, std::string(11, 'x')), Failed(MQRC_MSG_TOO_BIG_FOR_Q));
   MQMD md = {MQMD_DEFAULT};
   ASSERT_EQ(Put(small, "one", &md), kOk);
-  EXPECT_EQ(md.Priority, 4) << "MQPRI_PRIORITY_AS_Q_DEF takes DEFPRTY";
-  EXPECT_EQ(md.Persistence, MQPER_PERSISTENT) << "MQPER_PERSISTENCE_AS_Q_DEF takes DEFPSIST";
+  EXPECT_EQ(md.Priority, MQPRI_PRIORITY_AS_Q_DEF) << "an input field of MQPUT";
+  EXPECT_EQ(md.Persistence, MQPER_PERSISTENCE_AS_Q_DEF) << "an input field of MQPUT";
   ASSERT_EQ(Put(small, "two"), kOk);
   EXPECT_EQ(Put(small, "three"), Failed(MQRC_Q_FULL));
   EXPECT_EQ(Depth("SMALL.Q"), 2);
+  MQHOBJ small_in = Open("SMALL.Q", MQOO_INPUT_SHARED);
+  MQMD got = {MQMD_DEFAULT};
+  std::string data;
+  ASSERT_EQ(Get(small_in, &data, &got), kOk);
+  EXPECT_EQ(got.Priority, 4) << "MQPRI_PRIORITY_AS_Q_DEF takes DEFPRTY";
+  EXPECT_EQ(got.Persistence, MQPER_PERSISTENT) << "MQPER_PERSISTENCE_AS_Q_DEF takes DEFPSIST";
+  EXPECT_EQ(got.CodedCharSetId, 1208) << "MQCCSI_Q_MGR is stored as the queue manager's CCSID";
   MQHOBJ inhibited = Open("INHIBITED.Q", MQOO_OUTPUT);
   EXPECT_EQ(Put(inhibited, "no"), Failed(MQRC_PUT_INHIBITED));
   // The queue manager's MAXMSGL: 2031 when the message is longer than it.
