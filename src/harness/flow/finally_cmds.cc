@@ -12,10 +12,7 @@ namespace {
 template <typename Blk>
 std::optional<std::int32_t> MarkerStep(MCB& mcb, TestInfoBlk& test, Blk& blk) {
   switch (blk.state) {
-    case CMD_INITIALISE:
-      WriteInitialise(mcb, test, blk.Name());
-      blk.state = CMD_RUN;
-      return 0;
+    case CMD_INITIALISE: return InitialiseToRun(mcb, test, blk);
     case CMD_RUN:
       WriteRun(mcb, test, blk.Name());
       mcb.no_progress = false;

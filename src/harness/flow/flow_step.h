@@ -37,6 +37,13 @@ std::int32_t FlowStep(MCB& mcb, TestInfoBlk& test, CommandBlk& command, std::str
   return StepLogicError(mcb, test, command, step_name);
 }
 
+/// The plain CMD_INITIALISE of a control-flow command: I044 (clearing the no-progress flag) -> CMD_RUN, 0.
+inline std::int32_t InitialiseToRun(MCB& mcb, TestInfoBlk& test, CommandBlk& blk) {
+  WriteInitialise(mcb, test, blk.Name());
+  blk.state = CMD_RUN;
+  return 0;
+}
+
 /// Makes the command at `target` the test's current command (a jump inside the test).
 inline void JumpTo(TestInfoBlk& test, const CommandBlk& target) { test.current_command = target.position; }
 

@@ -85,9 +85,7 @@ std::optional<std::int32_t> ElseStep(MCB& mcb, TestInfoBlk& test, ElseBlk& blk) 
   switch (blk.state) {
     case CMD_INITIALISE:
       if (blk.start->branch_taken) return ResumeAtEnd(mcb, test, blk, *blk.end, "");
-      WriteInitialise(mcb, test, blk.Name());
-      blk.state = CMD_RUN;
-      return 0;
+      return InitialiseToRun(mcb, test, blk);
     case CMD_RUN:
       if (!mcb.no_log) WriteRun(mcb, test, blk.Name());
       // Taken like any other branch, so that a branch the script places after the Else is skipped.

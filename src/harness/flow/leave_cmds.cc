@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::string_view kEndingTest = "Ending Test Name=";
 
-std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, CommandBlk& blk) {
-  WriteInitialise(mcb, test, blk.Name());
-  blk.state = CMD_RUN;
-  return 0;
-}
-
 // Continue and Break in CMD_RUN: I259 naming the loop (or the test outside a loop), the loop to
 // leave, and the state for the scheduler.
 std::int32_t Leave(MCB& mcb, TestInfoBlk& test, CommandBlk& blk, ForStartBlk* loop, std::string_view in_loop,
@@ -40,7 +34,7 @@ std::int32_t Leave(MCB& mcb, TestInfoBlk& test, CommandBlk& blk, ForStartBlk* lo
 
 std::optional<std::int32_t> ContinueStep(MCB& mcb, TestInfoBlk& test, ContinueBlk& blk) {
   switch (blk.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, blk);
+    case CMD_INITIALISE: return InitialiseToRun(mcb, test, blk);
     case CMD_RUN: return Leave(mcb, test, blk, blk.loop, "Continuing For/ForEver/ForEach loop Name=", CMD_CONTINUE);
     default: return std::nullopt;
   }
@@ -48,7 +42,7 @@ std::optional<std::int32_t> ContinueStep(MCB& mcb, TestInfoBlk& test, ContinueBl
 
 std::optional<std::int32_t> BreakStep(MCB& mcb, TestInfoBlk& test, BreakBlk& blk) {
   switch (blk.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, blk);
+    case CMD_INITIALISE: return InitialiseToRun(mcb, test, blk);
     case CMD_RUN: return Leave(mcb, test, blk, blk.loop, "Ending For/ForEver/ForEach loop Name=", CMD_BREAK);
     default: return std::nullopt;
   }
@@ -56,7 +50,7 @@ std::optional<std::int32_t> BreakStep(MCB& mcb, TestInfoBlk& test, BreakBlk& blk
 
 std::optional<std::int32_t> ExitTestStep(MCB& mcb, TestInfoBlk& test, ExitTestBlk& blk) {
   switch (blk.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, blk);
+    case CMD_INITIALISE: return InitialiseToRun(mcb, test, blk);
     case CMD_RUN: return Leave(mcb, test, blk, nullptr, kEndingTest, CMD_BREAK);
     default: return std::nullopt;
   }
@@ -64,7 +58,7 @@ std::optional<std::int32_t> ExitTestStep(MCB& mcb, TestInfoBlk& test, ExitTestBl
 
 std::optional<std::int32_t> FailTestStep(MCB& mcb, TestInfoBlk& test, FailTestBlk& blk) {
   switch (blk.state) {
-    case CMD_INITIALISE: return Initialise(mcb, test, blk);
+    case CMD_INITIALISE: return InitialiseToRun(mcb, test, blk);
     case CMD_RUN:
       LogMsg(mcb, 259, test.number, blk.Name(), kEndingTest, test.name);
       test.loop_to_leave = nullptr;
