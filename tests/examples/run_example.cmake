@@ -15,7 +15,22 @@ get_filename_component(script_name ${SCRIPT} NAME)
 
 set(ENV{KQM_DATA} ${WORK_DIR}/kqm-data)
 set(ENV{LC_ALL} C)
-execute_process(COMMAND ${PROGRAM} ${script_name}
+set(run_command ${PROGRAM} ${script_name})
+if(DEFINED RESPONDER AND EXISTS ${RESPONDER})
+  # A responder on the queue the file names, on the default queue manager (made first, so that the
+  # two programs do not both create it), stopped when the script has ended.
+  file(STRINGS ${RESPONDER} respond_queue LIMIT_COUNT 1)
+  # (No semicolons in the shell text: CMake would split the list there.)
+  set(run_command sh -c [["$1" depth "" "$2" >/dev/null || exit 99
+"$1" respond "" "$2" &
+responder=$!
+"$3" "$4"
+status=$?
+kill "$responder"
+wait "$responder"
+exit $status]] sh ${KQM} ${respond_queue} ${PROGRAM} ${script_name})
+endif()
+execute_process(COMMAND ${run_command}
                 WORKING_DIRECTORY ${WORK_DIR}/run
                 INPUT_FILE /dev/null
                 OUTPUT_VARIABLE console
