@@ -4,6 +4,7 @@
 // releases it (and everything it owns) when the test ends.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -46,6 +47,12 @@ struct TestInfoBlk {
   ForStartBlk* loop_to_leave = nullptr;
   /// High-resolution counter when the current command started.
   std::int64_t command_start = 0;
+
+  /// The 38 run-state built-ins (LastCC ... ScriptFailedCompare) in `variables`, in name order, noted
+  /// when they are made as the first variables of the test, so that the refresh after every step
+  /// need not search for them (null: search). A variable stays at its address while it is in the
+  /// list; whoever empties `variables` while the test lives clears this too.
+  std::array<VarInfoBlk*, 38> run_state_vars{};
 
   CommandBlk* CurrentCommand() const {
     return current_command < commands.size() ? commands[current_command].get() : nullptr;

@@ -215,6 +215,11 @@ int CreateGlobalBuiltinVars(MCB& mcb, std::time_t now) {
 }
 
 int CreateTestBuiltinVars(MCB& mcb, TestInfoBlk& test) {
+  // Built-ins made as the first variables of a test are the first of their names for the test's life
+  // (later variables are appended behind them), so their addresses can stand for a search by name.
+  const bool first_variables = test.variables.empty();
+  test.run_state_vars.fill(nullptr);
+  std::array<VarInfoBlk*, kRunStateBuiltinNames.size()> made{};
   std::string_view failed;
   bool ok = AppendTimeAndProcessBuiltins(mcb, test.variables, mcb.clock->Now(), &failed);
   for (std::string_view name : kMessageBuiltinNames) {
@@ -224,10 +229,10 @@ int CreateTestBuiltinVars(MCB& mcb, TestInfoBlk& test) {
       ok = false;
     }
   }
-  for (std::string_view name : kRunStateBuiltinNames) {
-    if (!ok) break;
-    if (!AppendBuiltin(test.variables, name, "")) {
-      failed = name;
+  for (size_t i = 0; ok && i < kRunStateBuiltinNames.size(); ++i) {
+    made[i] = AppendBuiltin(test.variables, kRunStateBuiltinNames[i], "");
+    if (made[i] == nullptr) {
+      failed = kRunStateBuiltinNames[i];
       ok = false;
     }
   }
@@ -237,6 +242,7 @@ int CreateTestBuiltinVars(MCB& mcb, TestInfoBlk& test) {
     test.result = -1;
     return -1;
   }
+  if (first_variables) test.run_state_vars = made;
   return 0;
 }
 
@@ -274,6 +280,14 @@ void RefreshRunStateVars(MCB& mcb, TestInfoBlk& test) {
     return index;
   }();
   constexpr size_t kNames = kRunStateBuiltinNames.size();
+  if (test.run_state_vars[kNames - 1] != nullptr) {  // noted when they were made
+    for (size_t i = 0; i < kNames; ++i) {
+      VarInfoBlk* var = test.run_state_vars[i];
+      if (!var->value) var->value.emplace();
+      AssignRunStateText(mcb, test, i, *var->value);
+    }
+    return;
+  }
   constexpr std::uint64_t kAll = (std::uint64_t{1} << kNames) - 1;
   std::uint64_t found = 0;  // bit i: name i has had its first variable
   size_t expected = 0;      // the built-ins are made in name order, so the next name is the likely one

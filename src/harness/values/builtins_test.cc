@@ -194,6 +194,25 @@ TEST_F(BuiltinsTest, RunStateRefreshTakesTheFirstOfEachNameAndReportsMissingOnes
   EXPECT_TRUE(mcb.Failed());
 }
 
+TEST_F(BuiltinsTest, RunStateBuiltinsMadeFirstAreNotedAndAListWithEarlierNamesIsSearched) {
+  ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
+  for (size_t i = 0; i < kRunStateBuiltinNames.size(); ++i) {
+    EXPECT_EQ(test.run_state_vars[i], FindVariable(test.variables, kRunStateBuiltinNames[i])) << i;
+  }
+  test.last_rc = 2033;
+  RefreshRunStateVars(mcb, test);
+  EXPECT_EQ(ValueOf(test.variables, "LastRC"), "2033");
+
+  // A LastRC ahead of the built-ins is the one a search by name finds, so nothing is noted.
+  TestInfoBlk other;
+  VarInfoBlk* early = Put(other.variables, "LastRC", "early");
+  ASSERT_EQ(CreateTestBuiltinVars(mcb, other), 0);
+  EXPECT_EQ(other.run_state_vars.back(), nullptr);
+  other.last_rc = 7;
+  RefreshRunStateVars(mcb, other);
+  EXPECT_EQ(early->value, "7");
+}
+
 TEST_F(BuiltinsTest, DateTimeNames) {
   for (std::string_view name : kDateTimeBuiltinNames) EXPECT_TRUE(IsDateTimeBuiltinName(name));
   EXPECT_FALSE(IsDateTimeBuiltinName("PID"));
