@@ -47,13 +47,6 @@ std::int32_t Fail(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk, std::int32_t rc) 
   return FailWithReason(mcb, test, blk, kGet, rc);
 }
 
-bool ResolveOverride(MCB& mcb, TestInfoBlk& test, const OptText& text, OptText& out) {
-  out.reset();
-  if (!text) return true;
-  out = ResolveCommandValue(mcb, test, text);
-  return out.has_value();
-}
-
 // The buffer's first area: 32732 usable bytes (and the 8 that keep the data null-terminated).
 bool GiveFirstArea(MCB& mcb, TestInfoBlk& test, BuffInfoBlk& buffer) {
   if (buffer.HasData()) return true;

@@ -8,6 +8,7 @@
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/exec/step_details.h"
+#include "harness/mq/mq_step_common.h"
 #include "harness/mqmd/identifier_text.h"
 #include "harness/mqmd/mqmd_store.h"
 #include "harness/run/reason_codes.h"
@@ -26,6 +27,14 @@ bool AllNulls(const MQBYTE24& bytes) {
 }
 
 }  // namespace
+
+bool ResolveOverride(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text,
+                     std::optional<std::string>& out) {
+  out.reset();
+  if (!text) return true;
+  out = ResolveCommandValue(mcb, test, text);
+  return out.has_value();
+}
 
 std::string HexWord(std::int32_t value) {
   char text[16];

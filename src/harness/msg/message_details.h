@@ -5,6 +5,7 @@
 #include <cmqc.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@
 #include "harness/core/command_counters.h"
 
 namespace korvane {
+
+/// A present override of the MQMD variable resolved into `out`; a missing one stays missing. False
+/// when it cannot be resolved.
+bool ResolveOverride(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text,
+                     std::optional<std::string>& out);
 
 /// "0x%08x".
 std::string HexWord(std::int32_t value);

@@ -1,6 +1,6 @@
-// For the tests of PutMsg and GetMsg: the values fixture (an MCB with a log read back line by line, a
-// fake clock, test 7 with its built-ins) and a real kqm queue manager "QMT" in a temporary data root,
-// connected as "DefConn". Commands are added to the test's command list, as the parser would.
+// For the tests of PutMsg and GetMsg: the MQ step fixture (an MCB with a log read back line by line, a
+// fake clock, test 7, a real kqm queue manager "QMT" connected as "DefConn") with the test's built-ins,
+// and helpers that add commands to the test's command list as the parser would.
 #pragma once
 
 #include <cmqc.h>
@@ -15,38 +15,18 @@
 #include "harness/core/connection_def_blk.h"
 #include "harness/core/control_info_blk.h"
 #include "harness/data/buff_info_blk.h"
-#include "harness/exec/exec_test_fixture.h"
+#include "harness/mq/mq_test_fixture.h"
 #include "harness/values/builtins.h"
-#include "kqm/store/queue_managers.h"
-#include "kqm/store/store.h"
-#include "kqm/testing/temp_data_root.h"
 
 namespace korvane {
 
-class MsgTest : public ExecTest {
+class MsgTest : public MqTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(kqm::CreateQueueManager("QMT", kqm::CreateOptions()).ok());
-    MQCHAR48 name = {};
-    std::memcpy(name, "QMT", 3);
-    MQLONG cc = 0, rc = 0;
-    MQCONN(name, &hconn_, &cc, &rc);
-    ASSERT_EQ(rc, MQRC_NONE);
-    auto connection = std::make_unique<ConnectionDefBlk>();
-    connection->name = "DefConn";
-    connection->qmgr = "QMT";
-    connection->hconn = hconn_;
-    connection->connected = true;
-    mcb.connections.push_back(std::move(connection));
+    MqTest::SetUp();
     ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
     clock.SetNow(1000);
     ClearLog();
-  }
-
-  void TearDown() override {
-    test.queues.clear();
-    MQLONG cc = 0, rc = 0;
-    MQDISC(&hconn_, &cc, &rc);
   }
 
   /// A PutMsg as PrepareTests leaves it: the built-in defaults filled in.
@@ -143,9 +123,6 @@ class MsgTest : public ExecTest {
     }
     return "<none>";
   }
-
-  kqm::TempDataRoot root_;
-  MQHCONN hconn_ = MQHC_UNUSABLE_HCONN;
 };
 
 }  // namespace korvane

@@ -53,14 +53,6 @@ std::int32_t Fail(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk, std::int32_t rc) 
   return FailWithReason(mcb, test, blk, kPut, rc);
 }
 
-// A present override resolved; none stays none. False when it cannot be resolved.
-bool ResolveOverride(MCB& mcb, TestInfoBlk& test, const OptText& text, OptText& out) {
-  out.reset();
-  if (!text) return true;
-  out = ResolveCommandValue(mcb, test, text);
-  return out.has_value();
-}
-
 std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
   WriteInitialise(mcb, test, kDisplay);
   test.last_data_len = 0;
