@@ -192,6 +192,8 @@ bool GrowForMessage(MCB& mcb, TestInfoBlk& test, BuffInfoBlk& buffer, std::int32
 }
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
+  // CMD_RUN is reached only through the initialisation, which makes the run-time state.
+  if (!blk.run) return StepLogicError(mcb, test, blk, kStepName);
   GetMsgRun& run = *blk.run;
   Visit visit(mcb, test, blk);
 

@@ -269,5 +269,31 @@ TEST_F(GetMsgTest, BreakOnRcLeavesTheLoop) {
             "<none>");
 }
 
+TEST_F(GetMsgTest, StatesOutsideTheProtocolAreLogicErrors) {
+  struct Case {
+    StepFunction step;
+    CommandBlk* command;
+    const char* line;
+  };
+  GetMsgBlk& get = AddGet();
+  PutMsgBlk& put = AddPut();
+  const Case cases[] = {
+      {ExecuteGetMsgCmd, &get, "E069 Test Num=007     ExecuteGetMsgCmd logic error."},
+      {ExecutePutMsgCmd, &put, "E069 Test Num=007     ExecutePutMsgCmd logic error."},
+  };
+  for (const Case& c : cases) {
+    for (std::int32_t state : {CMD_RUN, CMD_DONE, CMD_BREAK}) {  // CMD_RUN before any initialisation
+      ClearLog();
+      mcb.failure = 0;
+      c.command->state = state;
+      EXPECT_EQ(c.step(mcb, test, *c.command), -1) << c.line << " " << state;
+      EXPECT_EQ(c.command->state, CMD_FAILED);
+      EXPECT_EQ(test.last_rc, 9970);
+      EXPECT_TRUE(mcb.Failed());
+      EXPECT_EQ(LineStarting("E069"), c.line);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -176,6 +176,8 @@ void StampInterval(MCB& mcb, const PutMsgBlk& blk, MQMD& md) {
 }
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
+  // CMD_RUN is reached only through the initialisation, which makes the run-time state.
+  if (!blk.run) return StepLogicError(mcb, test, blk, kStepName);
   WriteRun(mcb, test, kDisplay);
   PutMsgRun& run = *blk.run;
   const MQLONG options = PutOptions(mcb, test, blk);
