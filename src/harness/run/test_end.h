@@ -17,8 +17,8 @@ void ReportTestEnd(MCB& mcb, TestInfoBlk& test);
 /// by CloseTestQueues), then the test itself. A null test is left alone.
 void EndTestCleanUp(MCB& mcb, std::unique_ptr<TestInfoBlk> test);
 
-/// Closes and releases every queue the test holds open, with the close message of each. Until the
-/// queue objects are built this only releases the list (see pending_close_test_queues.cc).
+/// Closes and releases every queue the test holds open, with the close message of each (defined with
+/// the queue objects, harness/mq/close_test_queues.cc).
 void CloseTestQueues(MCB& mcb, TestInfoBlk& test);
 
 /// Moves the head of the pending list to the tail of the active list, sets its activation variables
