@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "harness/commands/command_fields.h"
@@ -13,6 +14,8 @@
 #include "harness/core/command_blk.h"
 
 namespace korvane {
+
+struct CompareRun;  // the run-time state of ExecuteCompareCmd (harness/compare/compare_run.h)
 
 /// GetFile (1): reads a data file, and optionally MQMD and RFH2 files, into a buffer and variables.
 struct GetFileBlk : CommandBlk, LoopAndReasonCodes {
@@ -119,6 +122,9 @@ struct CompareBlk : CommandBlk {
   OptText r1;  ///< `R1` attribute of `RFH2Comp`
   OptText r2;  ///< `R2` attribute of `RFH2Comp`
   bool log_and_continue = false;
+
+  // Run-time state (ExecuteCompareCmd): made afresh at each execution.
+  std::shared_ptr<CompareRun> run;
 };
 
 /// Length (36): the length of a value into a variable.

@@ -4,6 +4,7 @@
 // (16 to 19, 28 to 35), timing (20, 21), conditions and arithmetic (22, 23).
 #include "harness/run/step_table.h"
 
+#include "harness/compare/compare_cmd.h"
 #include "harness/console/console_commands.h"
 #include "harness/core/command_blk.h"
 #include "harness/core/mcb.h"
@@ -35,7 +36,7 @@ constexpr StepTable kTable = {{
     {T::kSelect, "ExecuteSelectCmd", nullptr},
     {T::kWaitOnMsgDepth, "ExecuteWaitOnMsgDepthCmd", ExecuteWaitOnMsgDepthCmd},
     {T::kWaitOnTime, "ExecuteWaitOnTimeCmd", ExecuteWaitOnTimeCmd},
-    {T::kCompare, "ExecuteCompareCmd", nullptr},
+    {T::kCompare, "ExecuteCompareCmd", ExecuteCompareCmd},
     {T::kCommit, "ExecuteCommitCmd", ExecuteCommitCmd},
     {T::kBackout, "ExecuteBackoutCmd", ExecuteBackoutCmd},
     {T::kSystem, "ExecuteSystemCmd", ExecuteSystemCmd},
