@@ -19,6 +19,7 @@ namespace korvane {
 
 struct GetMsgRun;  // harness/msg/get_msg_run.h
 struct PutMsgRun;  // harness/msg/put_msg_run.h
+struct MqscRun;    // harness/mqsc/mqsc_run.h
 
 /// `Browse Mode=` of a GetMsg.
 enum class BrowseMode : std::int32_t { kNone = 0, kFirst = 1, kNext = 2, kAuto = 3 };
@@ -144,6 +145,8 @@ struct MqscCommandBlk : CommandBlk, LoopAndReasonCodes {
   OptText mqsc_reply_dynamic_q;
   OptText command;
   OptText cmd_max_wait;
+  /// Run-time state of ExecuteMqscCommandCmd (values resolved at the last initialisation, links).
+  Owned<MqscRun> run;
 };
 
 }  // namespace korvane

@@ -15,6 +15,7 @@
 #include "harness/log/catalogue.h"
 #include "harness/mq/unit_of_work_cmd.h"
 #include "harness/mq/wait_depth_cmd.h"
+#include "harness/mqsc/mqsc_command.h"
 #include "harness/msg/get_msg.h"
 #include "harness/msg/put_msg.h"
 #include "harness/run/step_protocol.h"
@@ -51,7 +52,7 @@ constexpr StepTable kTable = {{
     {T::kStdIn, "ExecuteStdInCmd", ExecuteStdInCmd},
     {T::kStdOut, "ExecuteStdOutCmd", ExecuteStdOutCmd},
     {T::kUserLog, "ExecuteUserLogCmd", ExecuteUserLogCmd},
-    {T::kMqscCommand, "ExecuteMqscCommandCmd", nullptr},
+    {T::kMqscCommand, "ExecuteMqscCommandCmd", ExecuteMqscCommandCmd},
     {T::kIfStart, "ExecuteIfStartCmd", ExecuteIfStartCmd},
     {T::kIfEnd, "ExecuteIfEndCmd", ExecuteIfEndCmd},
     {T::kElseIf, "ExecuteElseIfCmd", ExecuteElseIfCmd},
