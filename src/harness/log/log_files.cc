@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kSuppressed = "NONE";
 
 // Which file a phase opens: its Control settings, its stream, its writer and its messages.
-struct FileSpec {
+struct FileChannel {
   const OptText& dir;
   bool append;
   FileHandle& stream;
@@ -35,43 +35,43 @@ std::string JoinPath(const OptText& dir, const std::string& name) {
   return *dir + "/" + name;
 }
 
-// Opens the file of `spec` (created or truncated, or appended to); on failure writes E005 to the
+// Opens the file of `channel` (created or truncated, or appended to); on failure writes E005 to the
 // console and sets the failure flag. Returns the path, or nullopt on failure.
-std::optional<std::string> OpenFile(MCB& mcb, const FileSpec& spec, const std::string& name) {
+std::optional<std::string> OpenFile(MCB& mcb, const FileChannel& channel, const std::string& name) {
   std::string path;
   try {
-    path = JoinPath(spec.dir, name);
+    path = JoinPath(channel.dir, name);
   } catch (const std::bad_alloc&) {
-    ConsoleMsg(3, name.size() + (spec.dir ? spec.dir->size() : 0) + 8, spec.name_tag, __LINE__, __FILE__);
+    ConsoleMsg(3, name.size() + (channel.dir ? channel.dir->size() : 0) + 8, channel.name_tag, __LINE__, __FILE__);
     mcb.Fail();
     return std::nullopt;
   }
-  std::FILE* stream = std::fopen(path.c_str(), spec.append ? "a+" : "w+");
+  std::FILE* stream = std::fopen(path.c_str(), channel.append ? "a+" : "w+");
   if (stream == nullptr) {
     int error = errno;
-    ConsoleMsg(5, spec.setting, path, error);
+    ConsoleMsg(5, channel.setting, path, error);
     mcb.Fail();
     return std::nullopt;
   }
-  spec.stream.reset(stream);
+  channel.stream.reset(stream);
   return path;
 }
 
 // The common course of the three phases: "NONE" suppresses the file, otherwise it is opened, gets the
 // start banner and is announced.
-int OpenPhase(MCB& mcb, const FileSpec& spec, const std::string& name) {
+int OpenPhase(MCB& mcb, const FileChannel& channel, const std::string& name) {
   if (name == kSuppressed) {
-    ConsoleMsg(spec.suppressed);
+    ConsoleMsg(channel.suppressed);
     return 0;
   }
-  std::optional<std::string> path = OpenFile(mcb, spec, name);
+  std::optional<std::string> path = OpenFile(mcb, channel, name);
   if (!path) return -1;
   // The banner shows the run's start time, or now when it has not been set yet.
   std::string started = mcb.time_text.empty() ? LogTimeText(mcb) : mcb.time_text;
-  spec.write(mcb, 1, MakeMsgArgs(started, BuildDate(), BuildTime()));
-  ConsoleMsg(spec.opened, *path);
-  LogMsg(mcb, spec.opened, *path);
-  if (spec.opened_in_file) spec.write(mcb, spec.opened, MakeMsgArgs(*path));
+  channel.write(mcb, 1, MakeMsgArgs(started, BuildDate(), BuildTime()));
+  ConsoleMsg(channel.opened, *path);
+  LogMsg(mcb, channel.opened, *path);
+  if (channel.opened_in_file) channel.write(mcb, channel.opened, MakeMsgArgs(*path));
   return 0;
 }
 
@@ -80,18 +80,18 @@ int OpenPhase(MCB& mcb, const FileSpec& spec, const std::string& name) {
 int OpenLogFile(MCB& mcb) {
   if (!mcb.control) return 0;
   ControlInfoBlk& c = *mcb.control;
-  FileSpec spec{c.log_dir, c.log_append, c.log_stream, "TestLog.File", "LogFileName", 27, 28, false,
+  FileChannel channel{c.log_dir, c.log_append, c.log_stream, "TestLog.File", "LogFileName", 27, 28, false,
                 LogMsgArgs};
   // A missing name counts as "NONE", the value the Control defaults give it.
-  return OpenPhase(mcb, spec, c.log_file.value_or(kSuppressed));
+  return OpenPhase(mcb, channel, c.log_file.value_or(kSuppressed));
 }
 
 int OpenReportFile(MCB& mcb) {
   if (!mcb.control) return 0;
   ControlInfoBlk& c = *mcb.control;
-  FileSpec spec{c.report_dir, c.report_append, c.report_stream, "TestReport.File", "ReportFileName", 238, 30,
+  FileChannel channel{c.report_dir, c.report_append, c.report_stream, "TestReport.File", "ReportFileName", 238, 30,
                 true, ReportMsgArgs};
-  return OpenPhase(mcb, spec, c.report_file.value_or(kSuppressed));
+  return OpenPhase(mcb, channel, c.report_file.value_or(kSuppressed));
 }
 
 int OpenUserLogFile(MCB& mcb) {
@@ -99,9 +99,9 @@ int OpenUserLogFile(MCB& mcb) {
   ControlInfoBlk& c = *mcb.control;
   // No file name, no user log; a missing directory only means the name is used alone.
   if (!c.user_log_file || c.user_log_file->empty()) return 0;
-  FileSpec spec{c.user_log_dir, c.user_log_append, c.user_log_stream, "TestUserLog.File", "UserLogFileName",
+  FileChannel channel{c.user_log_dir, c.user_log_append, c.user_log_stream, "TestUserLog.File", "UserLogFileName",
                 157, 158, false, UserLogMsgArgs};
-  return OpenPhase(mcb, spec, *c.user_log_file);
+  return OpenPhase(mcb, channel, *c.user_log_file);
 }
 
 }  // namespace korvane
