@@ -42,7 +42,8 @@ std::optional<std::string> OpenFile(MCB& mcb, const FileChannel& channel, const 
   try {
     path = JoinPath(channel.dir, name);
   } catch (const std::bad_alloc&) {
-    ConsoleMsg(3, name.size() + (channel.dir ? channel.dir->size() : 0) + 8, channel.name_tag, __LINE__, __FILE__);
+    ConsoleMsg(3, name.size() + (channel.dir ? channel.dir->size() : 0) + 8, channel.name_tag, __LINE__,
+               __FILE__);
     mcb.Fail();
     return std::nullopt;
   }
@@ -80,8 +81,8 @@ int OpenPhase(MCB& mcb, const FileChannel& channel, const std::string& name) {
 int OpenLogFile(MCB& mcb) {
   if (!mcb.control) return 0;
   ControlInfoBlk& c = *mcb.control;
-  FileChannel channel{c.log_dir, c.log_append, c.log_stream, "TestLog.File", "LogFileName", 27, 28, false,
-                LogMsgArgs};
+  FileChannel channel{c.log_dir, c.log_append, c.log_stream, "TestLog.File", "LogFileName",
+                      27,        28,           false,        LogMsgArgs};
   // A missing name counts as "NONE", the value the Control defaults give it.
   return OpenPhase(mcb, channel, c.log_file.value_or(kSuppressed));
 }
@@ -89,8 +90,9 @@ int OpenLogFile(MCB& mcb) {
 int OpenReportFile(MCB& mcb) {
   if (!mcb.control) return 0;
   ControlInfoBlk& c = *mcb.control;
-  FileChannel channel{c.report_dir, c.report_append, c.report_stream, "TestReport.File", "ReportFileName", 238, 30,
-                true, ReportMsgArgs};
+  FileChannel channel{
+      c.report_dir, c.report_append, c.report_stream, "TestReport.File", "ReportFileName", 238, 30,
+      true,         ReportMsgArgs};
   return OpenPhase(mcb, channel, c.report_file.value_or(kSuppressed));
 }
 
@@ -99,8 +101,9 @@ int OpenUserLogFile(MCB& mcb) {
   ControlInfoBlk& c = *mcb.control;
   // No file name, no user log; a missing directory only means the name is used alone.
   if (!c.user_log_file || c.user_log_file->empty()) return 0;
-  FileChannel channel{c.user_log_dir, c.user_log_append, c.user_log_stream, "TestUserLog.File", "UserLogFileName",
-                157, 158, false, UserLogMsgArgs};
+  FileChannel channel{
+      c.user_log_dir, c.user_log_append, c.user_log_stream, "TestUserLog.File", "UserLogFileName", 157, 158,
+      false,          UserLogMsgArgs};
   return OpenPhase(mcb, channel, *c.user_log_file);
 }
 
