@@ -144,6 +144,9 @@ PutData DataOf(const PutMsgRun& run) {
     const auto len = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
     return {reinterpret_cast<const unsigned char*>(text.data()), len, len};
   }
+  // A buffer that has no area yet holds no data: an empty message, never a null data pointer.
+  static const unsigned char kNoData[1] = {0};
+  if (!run.buffer->HasData()) return {kNoData, 0, 0};
   return {run.buffer->data.get(), run.buffer->buff_len, run.buffer->data_len};
 }
 

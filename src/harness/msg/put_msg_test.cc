@@ -140,6 +140,18 @@ TEST_F(PutMsgTest, DataVarPutsTheVariablesTextEvenWhenEmpty) {
   EXPECT_EQ(rc, MQRC_NONE) << "a zero-length message was put";
 }
 
+TEST_F(PutMsgTest, ABufferWithoutAnAreaPutsAnEmptyMessage) {
+  ASSERT_NE(LocateOrCreateBuffer(mcb, test, std::string("Empty")), nullptr);
+  PutMsgBlk& put = AddPut();
+  put.buffer = "Empty";
+  EXPECT_EQ(Step(ExecutePutMsgCmd, put).state, CMD_DONE);
+  EXPECT_EQ(test.last_rc, 0);
+  EXPECT_NE(LineStarting("I+++ Test Num=007     Buffer=Empty BuffLen=0 DataLen=0 MsgLen=0."), "<none>");
+  MQLONG rc = 0;
+  EXPECT_EQ(RawGet("KORVANE.IN", nullptr, &rc), "");
+  EXPECT_EQ(rc, MQRC_NONE);
+}
+
 TEST_F(PutMsgTest, GroupAutoMarksTheLastPassOfAForLoop) {
   Buffer("TestBuff", "part");
   auto loop = std::make_unique<ForStartBlk>(LoopKind::kFor);
