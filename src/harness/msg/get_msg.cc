@@ -3,6 +3,7 @@
 
 #include <cmqc.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -36,7 +37,6 @@ namespace {
 constexpr std::string_view kStepName = "ExecuteGetMsgCmd";
 constexpr std::string_view kDisplay = "GetMsg";
 constexpr CountedCommand kGet = CountedCommand::kGetMsg;
-constexpr std::int32_t kRcNoConnection = 9980;
 constexpr std::int32_t kRcNoGrowth = 9991;
 constexpr std::int32_t kUseTestMaxWait = -1;
 
@@ -118,7 +118,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
   test.last_queue = run.q;
   test.last_qmgr.clear();
   run.conn = FindCommandConnection(mcb, run.connection);
-  if (run.conn == nullptr) return Fail(mcb, test, blk, kRcNoConnection);
+  if (run.conn == nullptr) return Fail(mcb, test, blk, kRcConnectionNotFound);
   run.queue = OpenQueue(mcb, test, *run.conn, test.queues, run.q, std::string(), "", false);
   if (run.queue == nullptr) {
     ErrorDetail(mcb, test, QueueDetail(run.q, "", run.conn->qmgr) + " open failed");

@@ -3,6 +3,7 @@
 
 #include <cmqc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -43,8 +44,8 @@ namespace {
 constexpr std::string_view kStepName = "ExecutePutMsgCmd";
 constexpr std::string_view kDisplay = "PutMsg";
 constexpr CountedCommand kPut = CountedCommand::kPutMsg;
-constexpr std::int32_t kRcNoConnection = 9980;
 constexpr std::int32_t kRcJoinedBuffer = 9991;
+constexpr std::int32_t kRcDataVarNotFound = kRcConnectionNotFound;  // the same 9980
 
 constexpr MQLONG kDefaultNoSyncpoint = MQPMO_NO_SYNCPOINT + MQPMO_FAIL_IF_QUIESCING;
 constexpr MQLONG kDefaultSyncpoint = MQPMO_SYNCPOINT + MQPMO_FAIL_IF_QUIESCING;
@@ -76,7 +77,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
     run.data_source = FindVariable(test.variables, *run.data_var);
     if (run.data_source == nullptr) {
       LogMsg(mcb, 184, test.number, *run.data_var);
-      return Fail(mcb, test, blk, kRcNoConnection);
+      return Fail(mcb, test, blk, kRcDataVarNotFound);
     }
     run.buffer_name = kTempDataVarBuffer;
   }
@@ -104,7 +105,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
   run.connection = *connection;
 
   run.conn = FindCommandConnection(mcb, run.connection);
-  if (run.conn == nullptr) return Fail(mcb, test, blk, kRcNoConnection);
+  if (run.conn == nullptr) return Fail(mcb, test, blk, kRcConnectionNotFound);
   run.queue = OpenQueue(mcb, test, *run.conn, test.queues, run.q, run.qmgr, "", false);
   if (run.queue == nullptr) {
     ErrorDetail(mcb, test, QueueDetail(run.q, run.qmgr, run.conn->qmgr) + " open failed");
