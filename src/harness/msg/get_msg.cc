@@ -69,12 +69,7 @@ std::optional<std::int32_t> WaitValue(MCB& mcb, TestInfoBlk& test, const std::st
 }
 
 std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
-  WriteInitialise(mcb, test, kDisplay);
-  test.last_data_len = 0;
-  CountStarted(mcb, test, kGet);
-  if (!blk.run) blk.run = MakeOwned<GetMsgRun>();
-  GetMsgRun& run = *blk.run;
-  run = GetMsgRun{};
+  GetMsgRun& run = StartInitialise<GetMsgRun>(mcb, test, blk, kDisplay, kGet);
 
   std::optional<std::string> buffer = ResolveCommandValue(mcb, test, blk.buffer);
   if (!buffer) return Fail(mcb, test, blk, kRcUnresolved);

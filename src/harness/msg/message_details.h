@@ -11,6 +11,9 @@
 
 #include "harness/core/blocks_fwd.h"
 #include "harness/core/command_counters.h"
+#include "harness/core/owned.h"
+#include "harness/core/test_info_blk.h"
+#include "harness/run/step_protocol.h"
 
 namespace korvane {
 
@@ -51,5 +54,16 @@ std::int32_t CountFailure(MCB& mcb, TestInfoBlk& test, CommandBlk& command, Coun
 /// The same after storing LastCC 2 and the internal reason code `rc`.
 std::int32_t FailWithReason(MCB& mcb, TestInfoBlk& test, CommandBlk& command, CountedCommand kind,
                             std::int32_t rc);
+
+/// The opening of a PutMsg or GetMsg initialisation: I044, LastDataLen 0, the command's total counted,
+/// and its run-time state made afresh.
+template <class RunState, class Blk>
+RunState& StartInitialise(MCB& mcb, TestInfoBlk& test, Blk& blk, std::string_view display, CountedCommand kind) {
+  WriteInitialise(mcb, test, display);
+  test.last_data_len = 0;
+  CountStarted(mcb, test, kind);
+  blk.run = MakeOwned<RunState>();
+  return *blk.run;
+}
 
 }  // namespace korvane

@@ -55,12 +55,7 @@ std::int32_t Fail(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk, std::int32_t rc) 
 }
 
 std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
-  WriteInitialise(mcb, test, kDisplay);
-  test.last_data_len = 0;
-  CountStarted(mcb, test, kPut);
-  if (!blk.run) blk.run = MakeOwned<PutMsgRun>();
-  PutMsgRun& run = *blk.run;
-  run = PutMsgRun{};
+  PutMsgRun& run = StartInitialise<PutMsgRun>(mcb, test, blk, kDisplay, kPut);
 
   std::optional<std::string> buffer = ResolveCommandValue(mcb, test, blk.buffer);
   if (!buffer) return Fail(mcb, test, blk, kRcUnresolved);
