@@ -20,6 +20,7 @@ namespace korvane {
 struct GetMsgRun;  // harness/msg/get_msg_run.h
 struct PutMsgRun;  // harness/msg/put_msg_run.h
 struct MqscRun;    // harness/mqsc/mqsc_run.h
+struct MsgSetTreeNode;  // harness/msgset/msg_set.h
 
 /// `Browse Mode=` of a GetMsg.
 enum class BrowseMode : std::int32_t { kNone = 0, kFirst = 1, kNext = 2, kAuto = 3 };
@@ -99,6 +100,16 @@ struct SelectBlk : CommandBlk, LoopAndReasonCodes {
   OptText buffer;
   OptText msg_set_name;
   OptText msg_num;
+  // Run-time state (harness/msgset/select_cmd.cc): the settings resolved at the last
+  // initialisation, and the cursor (the message this command selected last), kept between runs.
+  std::string resolved_mqmd;
+  std::string resolved_buffer;
+  std::string resolved_msg_set_name;
+  std::string resolved_msg_num;
+  std::int32_t msg_index = 0;
+  MsgSetHdr* msg_set = nullptr;   ///< owned by the MCB
+  BuffInfoBlk* target = nullptr;  ///< owned by the test
+  const MsgSetTreeNode* cursor = nullptr;
 };
 
 /// WaitOnMsgDepth (10): waits until a queue holds a number of messages.

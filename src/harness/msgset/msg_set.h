@@ -95,10 +95,6 @@ struct MsgSetTreeNode {
   SegmentBlk* segment = nullptr;      ///< the enclosing segment
   TemplateBlk* definition = nullptr;  ///< MsgDefBlk, SegmentBlk or ElementBlk
   TemplateBlk* next_required = nullptr;
-  // Generation state.
-  std::int32_t seg_len_flags = 0;
-  std::int32_t written = 0;
-  std::int64_t output_pos = 0;
 
   /// Appends a child and returns it.
   MsgSetTreeNode* Append(std::unique_ptr<MsgSetTreeNode> child);

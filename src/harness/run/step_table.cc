@@ -18,6 +18,7 @@
 #include "harness/mqsc/mqsc_command.h"
 #include "harness/msg/get_msg.h"
 #include "harness/msg/put_msg.h"
+#include "harness/msgset/select_cmd.h"
 #include "harness/run/step_protocol.h"
 
 namespace korvane {
@@ -34,7 +35,7 @@ constexpr StepTable kTable = {{
     {T::kSubstring, "ExecuteSubstringCmd", ExecuteSubstringCmd},
     {T::kGetMsg, "ExecuteGetMsgCmd", ExecuteGetMsgCmd},
     {T::kPutMsg, "ExecutePutMsgCmd", ExecutePutMsgCmd},
-    {T::kSelect, "ExecuteSelectCmd", nullptr},
+    {T::kSelect, "ExecuteSelectCmd", ExecuteSelectCmd},
     {T::kWaitOnMsgDepth, "ExecuteWaitOnMsgDepthCmd", ExecuteWaitOnMsgDepthCmd},
     {T::kWaitOnTime, "ExecuteWaitOnTimeCmd", ExecuteWaitOnTimeCmd},
     {T::kCompare, "ExecuteCompareCmd", ExecuteCompareCmd},
