@@ -45,10 +45,10 @@ std::string JoinPath(const OptText& dir, const OptText& file) {
 
 int LoadOne(MCB& mcb, const MsgSetFileEntry& entry) {
   std::string path = JoinPath(entry.directory, entry.file);
-  MsgSetHdr* set = FindOrCreateMsgSet(mcb, entry.msg_set_name);
+  MsgSetHdr* set = FindOrCreateMsgSet(mcb, entry.msg_set_name.empty() ? "TestMsgSet" : entry.msg_set_name);
   std::vector<char> data;
   std::int32_t length = 0;
-  if (entry.parser_name == "MSGSET") {
+  if (entry.parser_name == "MSGSET" || entry.parser_name.empty()) {
     if (LoadXMLFile(mcb, path, data, length, true) != 0) {
       LogMsg(mcb, 137, path);
       return -1;
