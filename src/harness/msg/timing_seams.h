@@ -1,9 +1,9 @@
 // What PutMsg and GetMsg ask of the timing subsystem: the message-rate engine that paces a PutMsg, and
 // the interval record that a received interval stamp completes.
 //
-// Both are seams: until the timing subsystem keeps interval records and paces puts, a received stamp
-// is accepted without a record and a put goes ahead at once. The timing subsystem replaces the bodies
-// in timing_seams.cc; the callers stay as they are.
+// Both are seams whose bodies (timing_seams.cc) hand over to the timing subsystem: a received stamp
+// becomes an interval record (harness/timing/interval_records.h); until the rate engine is built, a
+// put goes ahead at once. The callers stay as they are.
 #pragma once
 
 #include <cstdint>

@@ -20,6 +20,7 @@
 #include "harness/msg/put_msg.h"
 #include "harness/msgset/select_cmd.h"
 #include "harness/run/step_protocol.h"
+#include "harness/timing/interval_cmds.h"
 
 namespace korvane {
 namespace {
@@ -46,8 +47,8 @@ constexpr StepTable kTable = {{
     {T::kForEnd, "ExecuteForEndCmd", ExecuteForEndCmd},
     {T::kFinallyStart, "ExecuteFinallyStartCmd", ExecuteFinallyStartCmd},
     {T::kFinallyEnd, "ExecuteFinallyEndCmd", ExecuteFinallyEndCmd},
-    {T::kIntervalStart, "ExecuteIntervalStartCmd", nullptr},
-    {T::kIntervalEnd, "ExecuteIntervalEndCmd", nullptr},
+    {T::kIntervalStart, "ExecuteIntervalStartCmd", ExecuteIntervalStartCmd},
+    {T::kIntervalEnd, "ExecuteIntervalEndCmd", ExecuteIntervalEndCmd},
     {T::kVar, "ExecuteVarCmd", &ExecuteVarCmd},
     {T::kMathFunction, "ExecuteMathCmd", &ExecuteMathCmd},
     {T::kStdIn, "ExecuteStdInCmd", ExecuteStdInCmd},
