@@ -5,7 +5,4 @@
 // OpenResources: harness/mq).
 #include "harness/driver/phases.h"
 
-namespace korvane {
-
-
-}  // namespace korvane
+namespace korvane {}  // namespace korvane
