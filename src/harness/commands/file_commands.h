@@ -28,6 +28,20 @@ struct GetFileBlk : CommandBlk, LoopAndReasonCodes {
   OptText rfh2_file;
   OptText dir;
   OptText cmd_max_wait;
+
+  // Run-time state (ExecuteGetFileCmd).
+  std::string resolved_buffer;
+  std::string resolved_file;
+  std::string resolved_mqmd_file;
+  std::string resolved_rfh2_file;
+  std::string resolved_dir;
+  std::string resolved_mqmd;
+  std::string resolved_rfh2;
+  std::int32_t max_wait = 0;        ///< seconds
+  std::int64_t start_time = 0;      ///< calendar seconds
+  std::int64_t give_up_time = 0;
+  std::int64_t next_report_time = 0;
+  BuffInfoBlk* target = nullptr;    ///< in the test's buffers
 };
 
 /// PutFile (2): writes a buffer (or a variable's value), and optionally MQMD and RFH2 files.
@@ -42,6 +56,19 @@ struct PutFileBlk : CommandBlk, LoopAndReasonCodes {
   OptText rfh2_file;
   OptText dir;
   bool append = false;
+
+  // Run-time state (ExecutePutFileCmd).
+  std::string resolved_buffer;
+  std::string resolved_data_var;
+  std::string resolved_file;
+  std::string resolved_mqmd_file;
+  std::string resolved_rfh2_file;
+  std::string resolved_dir;
+  std::string resolved_mqmd;
+  std::string resolved_rfh2;
+  std::int64_t start_time = 0;      ///< calendar seconds
+  BuffInfoBlk* source = nullptr;    ///< in the test's buffers; none with DataVar
+  std::string data_var_text;        ///< "TempDataVarBuffer": the DataVar's value
 };
 
 /// InlineData (3): fills a buffer with the `Data` text.

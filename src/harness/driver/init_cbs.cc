@@ -10,6 +10,7 @@
 #include "harness/core/build_info.h"
 #include "harness/core/mcb.h"
 #include "harness/driver/phases.h"
+#include "harness/files/control_block_files.h"
 #include "harness/driver/script_name.h"
 #include "harness/log/catalogue.h"
 #include "harness/values/builtins.h"
@@ -55,6 +56,7 @@ int InitCBs(MCB& mcb, int argc, const char* const* argv) {
               Allocate<RFH2InfoBlk>(mcb, mcb.rfh2_prototype, "MCB RFH2InfoBlk", __LINE__);
   if (!made) return -1;
   mcb.scratch_rfh2->encoding = kMqEncNative;
+  InstallObjectFileReader();  // List, MQMD and RFH2 variables that name a file
   // The sub-element block (CSE) belongs to the script parser, which makes it when it starts.
 
   mcb.counter_frequency = clock->Frequency();

@@ -10,6 +10,7 @@
 #include "harness/core/mcb.h"
 #include "harness/data/data_commands.h"
 #include "harness/exec/math_cmd.h"
+#include "harness/files/file_commands.h"
 #include "harness/flow/flow_commands.h"
 #include "harness/exec/var_cmd.h"
 #include "harness/log/catalogue.h"
@@ -28,8 +29,8 @@ namespace {
 using T = CommandType;
 
 constexpr StepTable kTable = {{
-    {T::kGetFile, "ExecuteGetFileCmd", nullptr},
-    {T::kPutFile, "ExecutePutFileCmd", nullptr},
+    {T::kGetFile, "ExecuteGetFileCmd", ExecuteGetFileCmd},
+    {T::kPutFile, "ExecutePutFileCmd", ExecutePutFileCmd},
     {T::kInlineData, "ExecuteInlineDataCmd", ExecuteInlineDataCmd},
     {T::kOverlay, "ExecuteOverlayCmd", ExecuteOverlayCmd},
     {T::kExtract, "ExecuteExtractCmd", ExecuteExtractCmd},
