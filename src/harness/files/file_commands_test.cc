@@ -25,8 +25,10 @@ class FileCommandsTest : public StepTest {
  protected:
   FileCommandsTest() { d = dir.path().string(); }
 
-  GetFileBlk& AddGet(std::string file, std::string max_wait = "0") {
-    auto& blk = Add<GetFileBlk>();
+  // A command block with the settings PrepareTests would give it, and `file` in `d`.
+  template <class Blk>
+  Blk& AddFileCommand(std::string file) {
+    auto& blk = Add<Blk>();
     blk.mqmd = "TestMQMD";
     blk.rfh2 = "TestRFH2";
     blk.buffer = "TestBuff";
@@ -34,20 +36,14 @@ class FileCommandsTest : public StepTest {
     blk.mqmd_file = "";
     blk.rfh2_file = "";
     blk.dir = d;
+    return blk;
+  }
+  GetFileBlk& AddGet(std::string file, std::string max_wait = "0") {
+    auto& blk = AddFileCommand<GetFileBlk>(std::move(file));
     blk.cmd_max_wait = std::move(max_wait);
     return blk;
   }
-  PutFileBlk& AddPut(std::string file) {
-    auto& blk = Add<PutFileBlk>();
-    blk.mqmd = "TestMQMD";
-    blk.rfh2 = "TestRFH2";
-    blk.buffer = "TestBuff";
-    blk.file = std::move(file);
-    blk.mqmd_file = "";
-    blk.rfh2_file = "";
-    blk.dir = d;
-    return blk;
-  }
+  PutFileBlk& AddPut(std::string file) { return AddFileCommand<PutFileBlk>(std::move(file)); }
   const CommandCount& Count(CountedCommand c) { return test.counters[c]; }
 
   ScopedTempDir dir;

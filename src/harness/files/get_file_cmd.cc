@@ -110,28 +110,36 @@ VarInfoBlk* TargetVariable(MCB& mcb, TestInfoBlk& test, VarType type, const OptT
   return var;
 }
 
+// One MQMD or RFH2 file into the variable `name` (made when missing); the variable's block is the
+// new one, or none after a failure. False after a failure.
+template <typename Block>
+bool LoadInto(MCB& mcb, TestInfoBlk& test, VarType type, const OptText& written, const std::string& name,
+              const std::string& file, const std::string& dir,
+              int (*load)(MCB&, TestInfoBlk&, std::unique_ptr<Block>&, const std::string&, const std::string&)) {
+  VarInfoBlk* var = TargetVariable(mcb, test, type, written, name);
+  if (var == nullptr) return false;
+  std::unique_ptr<Block> block;
+  const int loaded = load(mcb, test, block, file, dir);
+  var->object = std::move(block);
+  return loaded == 0;
+}
+
 // The MQMD and RFH2 files named by the command, into their variables. False after a failure.
 bool LoadControlBlocks(MCB& mcb, TestInfoBlk& test, GetFileBlk& blk) {
-  if (!blk.resolved_mqmd_file.empty()) {
-    VarInfoBlk* var = TargetVariable(mcb, test, VarType::kMqmd, blk.mqmd, blk.resolved_mqmd);
-    if (var == nullptr) return false;
-    std::unique_ptr<MQMDInfoBlk> block;
-    const int loaded = LoadMQMDFile(mcb, test, block, blk.resolved_mqmd_file, blk.resolved_dir);
-    var->object = std::move(block);
-    if (loaded != 0) return false;
+  const bool mqmd = !blk.resolved_mqmd_file.empty();
+  const bool rfh2 = !blk.resolved_rfh2_file.empty();
+  if (mqmd && !LoadInto<MQMDInfoBlk>(mcb, test, VarType::kMqmd, blk.mqmd, blk.resolved_mqmd, blk.resolved_mqmd_file,
+                                     blk.resolved_dir, LoadMQMDFile)) {
+    return false;
   }
-  if (!blk.resolved_rfh2_file.empty()) {
-    VarInfoBlk* var = TargetVariable(mcb, test, VarType::kRfh2, blk.rfh2, blk.resolved_rfh2);
-    if (var == nullptr) return false;
-    std::unique_ptr<RFH2InfoBlk> block;
-    const int loaded = LoadRFH2File(mcb, test, block, blk.resolved_rfh2_file, blk.resolved_dir);
-    var->object = std::move(block);
-    if (loaded != 0) return false;
+  if (rfh2 && !LoadInto<RFH2InfoBlk>(mcb, test, VarType::kRfh2, blk.rfh2, blk.resolved_rfh2, blk.resolved_rfh2_file,
+                                     blk.resolved_dir, LoadRFH2File)) {
+    return false;
   }
-  if (!blk.resolved_mqmd_file.empty()) InfoDetail(mcb, test, "MQMDFile values have been loaded");
-  if (!blk.resolved_rfh2_file.empty()) {
-    const RFH2InfoBlk& rfh2 = *FindVariable(test.variables, blk.resolved_rfh2)->Rfh2();
-    InfoDetail(mcb, test, Rfh2Text(rfh2.folder_count, rfh2.folder_data_length, rfh2.folder_data_length + 36));
+  if (mqmd) InfoDetail(mcb, test, "MQMDFile values have been loaded");
+  if (rfh2) {
+    const RFH2InfoBlk& r = *FindVariable(test.variables, blk.resolved_rfh2)->Rfh2();
+    InfoDetail(mcb, test, Rfh2Text(r.folder_count, r.folder_data_length, r.folder_data_length + 36));
   }
   return true;
 }
