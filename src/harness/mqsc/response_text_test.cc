@@ -49,13 +49,20 @@ TEST(ResponseText, BufferGrowsBy65500AsOftenAsNeeded) {
   }
 }
 
-class AppendTest : public ExecTest {};
+class AppendTest : public ExecTest {
+ protected:
+  /// A buffer as MqscCommand creates it: 32732 bytes, no data.
+  static BuffInfoBlk NewBuffer(std::string name) {
+    BuffInfoBlk buffer;
+    buffer.name = std::move(name);
+    buffer.data = AllocateArea(32732);
+    buffer.buff_len = 32732;
+    return buffer;
+  }
+};
 
 TEST_F(AppendTest, AppendsBehindTheDataAndReallocatesKeepingIt) {
-  BuffInfoBlk buffer;
-  buffer.name = "MqscBuff";
-  buffer.data = AllocateArea(32732);
-  buffer.buff_len = 32732;
+  BuffInfoBlk buffer = NewBuffer("MqscBuff");
   ASSERT_TRUE(AppendResponseText(mcb, test, buffer, "first\n"));
   EXPECT_EQ(buffer.data_len, 6);
   EXPECT_EQ(test.last_data_len, 6);
@@ -73,10 +80,7 @@ TEST_F(AppendTest, AppendsBehindTheDataAndReallocatesKeepingIt) {
 }
 
 TEST_F(AppendTest, AnAreaThatCannotBeHadKeepsTheBuffer) {
-  BuffInfoBlk buffer;
-  buffer.name = "B";
-  buffer.data = AllocateArea(32732);
-  buffer.buff_len = 32732;
+  BuffInfoBlk buffer = NewBuffer("B");
   ASSERT_TRUE(AppendResponseText(mcb, test, buffer, "kept"));
   ClearLog();
   const AreaAllocator previous = SetAreaAllocator([](std::size_t) -> void* { return nullptr; });
