@@ -67,6 +67,8 @@ class Generator {
   void Element(const MsgSetTreeNode& node, const ElementBlk& element, std::string_view text, Written& out);
   /// Room for `width` bytes at the end; the area to write, or null (E234 already written).
   unsigned char* Reserve(std::int64_t width);
+  /// A value that names an MQ constant of `kind`: its first `width` bytes are written (true).
+  bool Constant(CmqElementKind kind, std::string_view text, std::int64_t width, Written& out);
   bool CheckLength(const MsgSetTreeNode& node, std::int64_t length, std::int32_t len) {
     if (len == -1 || length <= len) return true;
     if (truncate_) return true;
@@ -97,6 +99,17 @@ unsigned char* Generator::Reserve(std::int64_t width) {
   std::memset(at, 0, static_cast<std::size_t>(width));
   buffer_.data_len += static_cast<std::int32_t>(width);
   return at;
+}
+
+bool Generator::Constant(CmqElementKind kind, std::string_view text, std::int64_t width, Written& out) {
+  CmqElementValue cmq = ResolveCmqElementValue(mcb_, &test_, kind, text);
+  if (!cmq.constant || !cmq.resolved) return false;
+  unsigned char* at = Reserve(width);
+  if (at != nullptr) {
+    std::memcpy(at, cmq.area.data(), std::min<std::size_t>(static_cast<std::size_t>(width), cmq.area.size()));
+    out.width = width;
+  }
+  return true;
 }
 
 void Generator::Children(const MsgSetTreeNode& parent, int level) {
@@ -166,16 +179,7 @@ void Generator::Element(const MsgSetTreeNode& node, const ElementBlk& element, s
   const std::int32_t len = element.len;
   switch (element.type) {
     case ElementType::kChar: {
-      if (element.cmq_values && len > 0) {
-        CmqElementValue cmq = ResolveCmqElementValue(mcb_, &test_, CmqElementKind::kChar, text);
-        if (cmq.constant && cmq.resolved) {
-          unsigned char* at = Reserve(len);
-          if (at == nullptr) return;
-          std::memcpy(at, cmq.area.data(), std::min<std::size_t>(static_cast<std::size_t>(len), cmq.area.size()));
-          out.width = len;
-          return;
-        }
-      }
+      if (element.cmq_values && len > 0 && Constant(CmqElementKind::kChar, text, len, out)) return;
       if (!CheckLength(node, static_cast<std::int64_t>(text.size()), len)) return;
       std::int64_t width = len == -1 ? static_cast<std::int64_t>(text.size()) : len;
       std::string_view value = text.substr(0, static_cast<std::size_t>(width));
@@ -192,16 +196,7 @@ void Generator::Element(const MsgSetTreeNode& node, const ElementBlk& element, s
     case ElementType::kPD: {
       bool hex = element.type == ElementType::kHex;
       if (hex && text.substr(0, 2) == "0x") text.remove_prefix(2);
-      if (hex && element.cmq_values && len > 0) {
-        CmqElementValue cmq = ResolveCmqElementValue(mcb_, &test_, CmqElementKind::kHex, text);
-        if (cmq.constant && cmq.resolved) {
-          unsigned char* at = Reserve(len);
-          if (at == nullptr) return;
-          std::memcpy(at, cmq.area.data(), std::min<std::size_t>(static_cast<std::size_t>(len), cmq.area.size()));
-          out.width = len;
-          return;
-        }
-      }
+      if (hex && element.cmq_values && len > 0 && Constant(CmqElementKind::kHex, text, len, out)) return;
       if (!AllHex(text)) {
         LogMsg(mcb_, 236, test_.number, text, MsgSetNodePath(node));
         return Fail();
@@ -234,16 +229,7 @@ void Generator::Element(const MsgSetTreeNode& node, const ElementBlk& element, s
   if (element.type == ElementType::kInt16) width = 2;
   if (element.type == ElementType::kInt32) width = 4;
   if (element.type == ElementType::kInt64) width = 8;
-  if (element.cmq_values) {
-    CmqElementValue cmq = ResolveCmqElementValue(mcb_, &test_, CmqElementKind::kInteger, text);
-    if (cmq.constant && cmq.resolved) {
-      unsigned char* at = Reserve(width);
-      if (at == nullptr) return;
-      std::memcpy(at, cmq.area.data(), static_cast<std::size_t>(width));
-      out.width = width;
-      return;
-    }
-  }
+  if (element.cmq_values && Constant(CmqElementKind::kInteger, text, width, out)) return;
   std::int64_t number = 0;
   if (!text.empty()) {
     bool digits = text != "-" && std::all_of(text.begin() + (text[0] == '-' ? 1 : 0), text.end(),
