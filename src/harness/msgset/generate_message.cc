@@ -181,7 +181,8 @@ void Generator::Element(const MsgSetTreeNode& node, const ElementBlk& element, s
     case ElementType::kChar: {
       if (element.cmq_values && len > 0 && Constant(CmqElementKind::kChar, text, len, out)) return;
       if (!CheckLength(node, static_cast<std::int64_t>(text.size()), len)) return;
-      std::int64_t width = len == -1 ? static_cast<std::int64_t>(text.size()) : len;
+      // A negative Len other than -1 writes nothing rather than a negative width.
+      std::int64_t width = std::max<std::int64_t>(len == -1 ? static_cast<std::int64_t>(text.size()) : len, 0);
       std::string_view value = text.substr(0, static_cast<std::size_t>(width));
       if (element.end_align > 1) width = (width + element.end_align - 1) / element.end_align * element.end_align;
       unsigned char* at = Reserve(width);
@@ -203,7 +204,7 @@ void Generator::Element(const MsgSetTreeNode& node, const ElementBlk& element, s
       }
       const auto bytes = static_cast<std::int64_t>((text.size() + 1) / 2);
       if (!CheckLength(node, bytes, len)) return;
-      const std::int64_t width = len == -1 ? bytes : len;
+      const std::int64_t width = std::max<std::int64_t>(len == -1 ? bytes : len, 0);
       unsigned char* at = Reserve(width);
       if (at == nullptr) return;
       const std::size_t used = std::min<std::size_t>(text.size(), static_cast<std::size_t>(2 * width));

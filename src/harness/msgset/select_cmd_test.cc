@@ -115,6 +115,15 @@ TEST_F(SelectTest, TooLongValuesAreRefusedOrCut) {
   mcb.msg_sets.clear();
   Build(element, {"<E>abcdef</E>"}, "", R"( Truncate="Yes")");
   EXPECT_EQ(Generate(), "abc");
+  // A negative length (refused with E232 for a value given in the data) cuts a default value
+  // completely rather than writing a negative width.
+  for (const char* type : {"Char", "Hex", "PD"}) {
+    SCOPED_TRACE(type);
+    mcb.msg_sets.clear();
+    Build(std::string(R"(<Element Name="E" Type=")") + type + R"(" Len="-3">ab</Element><Element Name="F" Type="Char">f</Element>)",
+          {""}, "", R"( Truncate="Yes")");
+    EXPECT_EQ(Generate(), "f");
+  }
 }
 
 TEST_F(SelectTest, BadValuesFailTheCommand) {
