@@ -15,7 +15,7 @@ namespace {
 
 // One conversion: "%", flags, width, precision, length modifiers, conversion letter.
 struct Conversion {
-  std::string spec;  // "%" + flags + width + precision, without length modifier or letter
+  std::string directive;  // "%" + flags + width + precision, without length modifier or letter
   bool left = false;
   int width = 0;
   int precision = -1;
@@ -25,22 +25,22 @@ struct Conversion {
 // Parses the conversion that starts at text[pos] (the '%'); pos moves behind it.
 Conversion ParseConversion(std::string_view text, std::size_t& pos) {
   Conversion c;
-  c.spec = "%";
+  c.directive = "%";
   ++pos;
   while (pos < text.size() && std::string_view("-+ #0").find(text[pos]) != std::string_view::npos) {
     if (text[pos] == '-') c.left = true;
-    c.spec += text[pos++];
+    c.directive += text[pos++];
   }
   while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
     c.width = c.width * 10 + (text[pos] - '0');
-    c.spec += text[pos++];
+    c.directive += text[pos++];
   }
   if (pos < text.size() && text[pos] == '.') {
-    c.spec += text[pos++];
+    c.directive += text[pos++];
     c.precision = 0;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
       c.precision = c.precision * 10 + (text[pos] - '0');
-      c.spec += text[pos++];
+      c.directive += text[pos++];
     }
   }
   while (pos < text.size() && std::string_view("hlLqjzt").find(text[pos]) != std::string_view::npos) ++pos;
@@ -64,7 +64,7 @@ void AppendText(std::string& out, const Conversion& c, std::string_view text) {
 // snprintf with a format built here from a parsed conversion and a fixed length modifier and letter.
 template <typename T>
 void AppendNumber(std::string& out, const Conversion& c, const char* modifier_and_letter, T value) {
-  std::string format = c.spec + modifier_and_letter;
+  std::string format = c.directive + modifier_and_letter;
   char buffer[512];
   int n = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
   if (n < 0) return;

@@ -36,18 +36,18 @@ bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionSpe
       name.resize(eq);
       inline_value = true;
     }
-    auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-    if (spec == specs.end()) {
+    auto option = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+    if (option == specs.end()) {
       *error = "unknown option --" + name;
       return false;
     }
-    if (spec->takes_value && !inline_value) {
+    if (option->takes_value && !inline_value) {
       if (i + 1 >= argv.size()) {
         *error = "option --" + name + " needs a value";
         return false;
       }
       value = argv[++i];
-    } else if (!spec->takes_value && inline_value) {
+    } else if (!option->takes_value && inline_value) {
       *error = "option --" + name + " takes no value";
       return false;
     }
