@@ -12,6 +12,12 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/run ${WORK_DIR}/kqm-data)
 file(COPY ${SCRIPT} DESTINATION ${WORK_DIR}/run)
 get_filename_component(script_name ${SCRIPT} NAME)
+# The files an example reads (message sets, comparison files) are in examples/<name>/ beside it.
+get_filename_component(script_dir ${SCRIPT} DIRECTORY)
+get_filename_component(script_base ${SCRIPT} NAME_WE)
+if(IS_DIRECTORY ${script_dir}/${script_base})
+  file(COPY ${script_dir}/${script_base}/ DESTINATION ${WORK_DIR}/run)
+endif()
 
 set(ENV{KQM_DATA} ${WORK_DIR}/kqm-data)
 set(ENV{LC_ALL} C)
