@@ -33,23 +33,15 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, ExtractBlk& c) {
       !ResolveText(mcb, test, c.len, c.resolved_len)) {
     return FailCommand(mcb, test, c, kRcUnresolved);
   }
-  c.target = FindOrCreateStrTarget(mcb, test, c.name, c.resolved_name);
-  if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
   const PieceMessages messages = Messages(test, c);
-  if (!ConvertPieceBounds(mcb, test, messages, c.resolved_pos, c.resolved_len, c.pos_value, c.len_value)) {
-    return FailCommand(mcb, test, c, kRcNotNumeric);
-  }
+  if (auto failed = TakeTargetAndBounds(mcb, test, c, messages)) return *failed;
   if (!ResolveText(mcb, test, c.buffer, c.resolved_buffer)) return FailCommand(mcb, test, c, kRcUnresolved);
   c.source = FindBuffer(test.buffers, c.resolved_buffer);
   if (c.source == nullptr) {
     ErrorDetail(mcb, test, "Unable to locate/allocate Buffer=" + c.resolved_buffer);
     return FailCommand(mcb, test, c, kRcBufferNotFound);
   }
-  if (!CheckPiece(mcb, test, messages, c.pos_value, c.len_value, c.resolved_buffer, c.source->data_len)) {
-    return FailCommand(mcb, test, c, kRcBadRequest);
-  }
-  c.state = CMD_RUN;
-  return 0;
+  return PieceReady(mcb, test, c, messages, c.resolved_buffer, c.source->data_len);
 }
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, ExtractBlk& c) {

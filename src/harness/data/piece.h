@@ -10,7 +10,10 @@
 
 #include "harness/core/blocks_fwd.h"
 #include "harness/core/command_blk.h"
+#include "harness/data/data_commands.h"
+#include "harness/data/text_values.h"
 #include "harness/log/message_arg.h"
+#include "harness/run/step_protocol.h"
 
 namespace korvane {
 
@@ -48,5 +51,31 @@ std::string CopyPiece(std::string_view source, std::int32_t pos, std::int32_t le
 /// line): the command fails with LastRC 9990.
 std::int32_t RunPiece(MCB& mcb, TestInfoBlk& test, CommandBlk& command, const PieceMessages& messages,
                       std::string_view source, std::int32_t pos, std::int32_t len, VarInfoBlk& target);
+
+/// Initialise of Extract and Substring, once their attributes are resolved: finds or creates the Str
+/// target (9980 when it cannot be made) and converts Pos and Len (9983 when they are not numeric).
+/// Returns the failed step's result, or nothing to go on and find the source.
+template <typename PieceBlk>
+std::optional<std::int32_t> TakeTargetAndBounds(MCB& mcb, TestInfoBlk& test, PieceBlk& c,
+                                                const PieceMessages& messages) {
+  c.target = FindOrCreateStrTarget(mcb, test, c.name, c.resolved_name);
+  if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
+  if (!ConvertPieceBounds(mcb, test, messages, c.resolved_pos, c.resolved_len, c.pos_value, c.len_value)) {
+    return FailCommand(mcb, test, c, kRcNotNumeric);
+  }
+  return std::nullopt;
+}
+
+/// The end of their Initialise, once the source is found: the piece checked against the source's
+/// `available` bytes (CheckPiece; 9980 when it cannot be copied), then CMD_RUN.
+template <typename PieceBlk>
+std::int32_t PieceReady(MCB& mcb, TestInfoBlk& test, PieceBlk& c, const PieceMessages& messages,
+                        std::string_view source_name, std::int64_t available) {
+  if (!CheckPiece(mcb, test, messages, c.pos_value, c.len_value, source_name, available)) {
+    return FailCommand(mcb, test, c, kRcBadRequest);
+  }
+  c.state = CMD_RUN;
+  return 0;
+}
 
 }  // namespace korvane

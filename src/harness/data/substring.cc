@@ -29,23 +29,15 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, SubstringBlk& c) {
       !ResolveText(mcb, test, c.pos, c.resolved_pos) || !ResolveText(mcb, test, c.len, c.resolved_len)) {
     return FailCommand(mcb, test, c, kRcUnresolved);
   }
-  c.target = FindOrCreateStrTarget(mcb, test, c.name, c.resolved_name);
-  if (c.target == nullptr) return FailCommand(mcb, test, c, kRcBadRequest);
   const PieceMessages messages = Messages(test, c);
-  if (!ConvertPieceBounds(mcb, test, messages, c.resolved_pos, c.resolved_len, c.pos_value, c.len_value)) {
-    return FailCommand(mcb, test, c, kRcNotNumeric);
-  }
+  if (auto failed = TakeTargetAndBounds(mcb, test, c, messages)) return *failed;
   c.source = FindVariable(test.variables, c.resolved_from);
   if (c.source == nullptr) {
     ErrorDetail(mcb, test, "Unable to locate variable From=" + c.resolved_from);
     return FailCommand(mcb, test, c, kRcBufferNotFound);
   }
   const auto available = static_cast<std::int64_t>(ValueOf(*c.source).size());
-  if (!CheckPiece(mcb, test, messages, c.pos_value, c.len_value, c.resolved_from, available)) {
-    return FailCommand(mcb, test, c, kRcBadRequest);
-  }
-  c.state = CMD_RUN;
-  return 0;
+  return PieceReady(mcb, test, c, messages, c.resolved_from, available);
 }
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, SubstringBlk& c) {
