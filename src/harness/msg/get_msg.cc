@@ -25,6 +25,7 @@
 #include "harness/msg/get_msg_run.h"
 #include "harness/msg/loop_pass.h"
 #include "harness/msg/message_details.h"
+#include "harness/msg/message_links.h"
 #include "harness/msg/received_headers.h"
 #include "harness/run/reason_codes.h"
 #include "harness/run/step_protocol.h"
@@ -102,23 +103,11 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
   if (!gmo_wait_value) return Fail(mcb, test, blk, kRcNotNumeric);
   run.gmo_wait = *gmo_wait_value;
 
-  std::optional<std::string> mqmd = ResolveCommandValue(mcb, test, blk.mqmd);
-  std::optional<std::string> rfh2 = mqmd ? ResolveCommandValue(mcb, test, blk.rfh2) : std::nullopt;
-  std::optional<std::string> connection = rfh2 ? ResolveCommandValue(mcb, test, blk.connection) : std::nullopt;
-  if (!connection) return Fail(mcb, test, blk, kRcUnresolved);
-  run.mqmd = *mqmd;
-  run.rfh2 = *rfh2;
-  run.connection = *connection;
+  if (!ResolveLinkNames(mcb, test, blk, run)) return Fail(mcb, test, blk, kRcUnresolved);
 
   test.last_queue = run.q;
   test.last_qmgr.clear();
-  run.conn = FindCommandConnection(mcb, run.connection);
-  if (run.conn == nullptr) return Fail(mcb, test, blk, kRcConnectionNotFound);
-  run.queue = OpenQueue(mcb, test, *run.conn, test.queues, run.q, std::string(), "", false);
-  if (run.queue == nullptr) {
-    ErrorDetail(mcb, test, QueueDetail(run.q, "", run.conn->qmgr) + " open failed");
-    return CountFailure(mcb, test, blk, kGet, true);
-  }
+  if (auto failed = OpenLinkedQueue(mcb, test, blk, run, kGet, std::string())) return *failed;
   run.announced = false;
   SetTestCCRC(test, 0, 0);
   blk.state = CMD_RUN;
@@ -296,12 +285,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
   if (TakeReceivedMessage(mcb, test, blk, *mqmd_var, received, [&visit] { visit.Announce(); }) != 0) {
     return Fail(mcb, test, blk, kRcDependentStep);
   }
-  mcb.no_progress = false;
-  SetTestCCRC(test, cc, rc);
-  test.last_data_len = buffer.data_len;
-  CountOutcome(mcb, test, kGet, true);
-  blk.state = CMD_COMPLETED;
-  return 0;
+  return CountSuccess(mcb, test, blk, kGet, cc, rc, buffer.data_len);
 }
 
 }  // namespace

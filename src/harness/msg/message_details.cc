@@ -91,4 +91,14 @@ std::int32_t FailWithReason(MCB& mcb, TestInfoBlk& test, CommandBlk& command, Co
   return CountFailure(mcb, test, command, kind);
 }
 
+std::int32_t CountSuccess(MCB& mcb, TestInfoBlk& test, CommandBlk& command, CountedCommand kind, std::int32_t cc,
+                          std::int32_t rc, std::int32_t data_len) {
+  mcb.no_progress = false;
+  SetTestCCRC(test, cc, rc);
+  test.last_data_len = data_len;
+  CountOutcome(mcb, test, kind, true);
+  command.state = CMD_COMPLETED;
+  return 0;
+}
+
 }  // namespace korvane

@@ -55,6 +55,11 @@ std::int32_t CountFailure(MCB& mcb, TestInfoBlk& test, CommandBlk& command, Coun
 std::int32_t FailWithReason(MCB& mcb, TestInfoBlk& test, CommandBlk& command, CountedCommand kind,
                             std::int32_t rc);
 
+/// A PutMsg or GetMsg whose message went: the no-progress flag cleared, the call's codes stored,
+/// LastDataLen `data_len`, the successful count; -> CMD_COMPLETED, 0.
+std::int32_t CountSuccess(MCB& mcb, TestInfoBlk& test, CommandBlk& command, CountedCommand kind, std::int32_t cc,
+                          std::int32_t rc, std::int32_t data_len);
+
 /// The opening of a PutMsg or GetMsg initialisation: I044, LastDataLen 0, the command's total counted,
 /// and its run-time state made afresh.
 template <class RunState, class Blk>

@@ -31,6 +31,7 @@
 #include "harness/msg/interval_stamp.h"
 #include "harness/msg/loop_pass.h"
 #include "harness/msg/message_details.h"
+#include "harness/msg/message_links.h"
 #include "harness/msg/put_msg_run.h"
 #include "harness/msg/timing_seams.h"
 #include "harness/run/reason_codes.h"
@@ -91,21 +92,8 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
   test.last_queue = run.q;
   test.last_qmgr = run.qmgr;
 
-  std::optional<std::string> mqmd = ResolveCommandValue(mcb, test, blk.mqmd);
-  std::optional<std::string> rfh2 = mqmd ? ResolveCommandValue(mcb, test, blk.rfh2) : std::nullopt;
-  std::optional<std::string> connection = rfh2 ? ResolveCommandValue(mcb, test, blk.connection) : std::nullopt;
-  if (!connection) return Fail(mcb, test, blk, kRcUnresolved);
-  run.mqmd = *mqmd;
-  run.rfh2 = *rfh2;
-  run.connection = *connection;
-
-  run.conn = FindCommandConnection(mcb, run.connection);
-  if (run.conn == nullptr) return Fail(mcb, test, blk, kRcConnectionNotFound);
-  run.queue = OpenQueue(mcb, test, *run.conn, test.queues, run.q, run.qmgr, "", false);
-  if (run.queue == nullptr) {
-    ErrorDetail(mcb, test, QueueDetail(run.q, run.qmgr, run.conn->qmgr) + " open failed");
-    return CountFailure(mcb, test, blk, kPut, true);
-  }
+  if (!ResolveLinkNames(mcb, test, blk, run)) return Fail(mcb, test, blk, kRcUnresolved);
+  if (auto failed = OpenLinkedQueue(mcb, test, blk, run, kPut, run.qmgr)) return *failed;
   SetTestCCRC(test, 0, 0);
   blk.state = CMD_RUN;
   return 0;
@@ -273,12 +261,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
     InfoDetail(mcb, test, FormatQuotedData("Data=\"", kQuotedDataArea, data.bytes, data.data_len));
   }
   RefreshMessageBuiltins(mcb, test, md);
-  mcb.no_progress = false;
-  SetTestCCRC(test, cc, rc);
-  test.last_data_len = static_cast<std::int32_t>(msg_len);
-  CountOutcome(mcb, test, kPut, true);
-  blk.state = CMD_COMPLETED;
-  return 0;
+  return CountSuccess(mcb, test, blk, kPut, cc, rc, static_cast<std::int32_t>(msg_len));
 }
 
 }  // namespace
