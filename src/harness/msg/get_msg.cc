@@ -281,7 +281,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
     return CountFailure(mcb, test, blk, kGet, true);
   }
 
-  ReceivedMessage received{md, buffer, data_len, target};
+  ReceivedMessage received{md, buffer, data_len, target, got_cc != MQCC_FAILED};
   if (TakeReceivedMessage(mcb, test, blk, *mqmd_var, received, [&visit] { visit.Announce(); }) != 0) {
     return Fail(mcb, test, blk, kRcDependentStep);
   }

@@ -1,8 +1,8 @@
 // The success path of GetMsg: what is done with a message once MQGET has returned it.
 //
 // In order: the dead-letter header (RemoveDLH), the transmission-queue header and a descriptor
-// extension behind it (RemoveXQH) come off the data; an interval stamp in the MsgId or CorrelId ends
-// an interval record; the descriptor goes into the MQMD variable and the message built-ins; an RFH2
+// extension behind it (RemoveXQH) come off the data; an interval stamp in the MsgId or CorrelId of a
+// message that arrived ends an interval record; the descriptor goes into the MQMD variable and the message built-ins; an RFH2
 // header comes off the data into the RFH2 variable; then the buffer's data length and the detail lines.
 #pragma once
 
@@ -23,6 +23,9 @@ struct ReceivedMessage {
   BuffInfoBlk& buffer;       ///< holds the data
   std::int32_t data_len;     ///< bytes MQGET returned
   const std::string& target; ///< the queue detail text with the GMO options
+  /// False when MQGET failed and SuppressRC let it through: `md` is then the selection descriptor, so
+  /// a stamp in its identifiers is the one the script asked for, not one that arrived.
+  bool arrived = true;
 };
 
 /// Takes the message as above. `announce` writes I045 if this visit has not yet. Returns 0, or -1 when

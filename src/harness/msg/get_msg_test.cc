@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "harness/commands/control_flow_commands.h"
+#include "harness/core/interval_info_blk.h"
+#include "harness/mqmd/identifier_text.h"
 #include "harness/mqmd/rfh2_folders.h"
+#include "harness/msg/interval_stamp.h"
 #include "harness/msg/msg_test_fixture.h"
 #include "harness/msg/put_msg.h"
 #include "harness/run/step_protocol.h"
@@ -249,6 +252,68 @@ TEST_F(GetMsgTest, ASecondGetSelectsByTheFirstMessagesIdentifiers) {
   get.msg_id = "MQMI_NONE";
   EXPECT_EQ(Step(ExecuteGetMsgCmd, get).state, CMD_DONE);
   EXPECT_EQ(BufferText(), "second");
+}
+
+// A received stamp ends a record of the GetMsg's interval: from the counter in the stamp to the counter
+// now. An identifier without the mark, the other identifier than the one the GetMsg reads, and a
+// stamp that only the selection carries (no message arrived, SuppressRC let the 2033 through) add none.
+TEST_F(GetMsgTest, AReceivedIntervalStampEndsARecord) {
+  struct Case {
+    const char* name;
+    bool stamp_msg_id;    // the message put carries a stamp in its MsgId, else in its CorrelId
+    bool read_msg_id;     // the GetMsg has IntervalInMsgId, else IntervalInCorrelId
+    bool stamped;         // false: the identifier holds a plain text
+    bool arrives;         // false: the queue is empty and 2033 is suppressed
+    bool record;
+  };
+  const Case cases[] = {
+      {"stamped CorrelId", false, false, true, true, true},
+      {"stamped MsgId", true, true, true, true, true},
+      {"stamp in the other identifier", true, false, true, true, false},
+      {"no stamp", true, true, false, true, false},
+      {"nothing arrived", false, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IntervalInfoBlk interval;
+    interval.name = "Lat";
+    MQMD put_md = {MQMD_DEFAULT};
+    unsigned char* stamped_id = c.stamp_msg_id ? put_md.MsgId : put_md.CorrelId;
+    if (c.stamped) {
+      WriteIntervalStamp(stamped_id, "QMT", 1'000);
+    } else {
+      std::memcpy(stamped_id, "korvPLAIN", 9);
+    }
+    if (c.arrives) {
+      ASSERT_EQ(RawPut("KORVANE.IN", "reply", &put_md), MQRC_NONE);
+    }
+
+    GetMsgBlk& get = AddGet();
+    get.gmo_wait_given = true;
+    get.interval = &interval;
+    get.interval_in_msg_id = c.read_msg_id;
+    get.interval_in_correl_id = !c.read_msg_id;
+    get.reason_codes.suppressed.Add(MQRC_NO_MSG_AVAILABLE);
+    get.msg_id = "";  // any message, not the one the MQMD variable holds from the case before
+    get.correl_id = "";
+    if (!c.arrives) {
+      get.correl_id = IdentifierText(std::span<const unsigned char, 24>(put_md.CorrelId), ReferenceRule::kOn);
+    }
+    clock.AdvanceNanos(5'000);
+    const std::int64_t now = clock.Counter();
+    EXPECT_EQ(Step(ExecuteGetMsgCmd, get).state, CMD_DONE);
+    EXPECT_EQ(test.last_rc, 0);
+    ASSERT_EQ(interval.records.size(), c.record ? 1u : 0u);
+    if (c.record) {
+      const IntervalInfoRec& r = interval.records.front();
+      EXPECT_TRUE(r.has_start && r.has_end && !r.end_before_start);
+      EXPECT_EQ(r.start, 1'000);
+      EXPECT_EQ(r.end, now);
+    }
+    MQLONG rc = 0;
+    RawGet("KORVANE.IN", nullptr, &rc);
+    EXPECT_EQ(rc, MQRC_NO_MSG_AVAILABLE) << "the GetMsg took the message";
+  }
 }
 
 TEST_F(GetMsgTest, BreakOnRcLeavesTheLoop) {
