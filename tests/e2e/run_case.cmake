@@ -105,8 +105,8 @@ execute_process(COMMAND ${PROGRAM} ${command_line}
                 TIMEOUT 100)
 
 # Replaces the clock fields of a text with fixed tokens: the time that starts a log line, the start
-# and finish times of the banners, the build date and time, and the values of the date and time
-# built-ins and PID where the log lists them.
+# and finish times of the banners, the build date and time, the measured durations of the interval
+# statistics, and the values of the date and time built-ins and PID where the log lists them.
 function(mask_clock in_var out_var)
   set(t "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]")
   set(text "\n${${in_var}}")
@@ -117,6 +117,9 @@ function(mask_clock in_var out_var)
   string(REGEX REPLACE "execution phase started at ${t}\\." "execution phase started at HH:MM:SS." text
          "${text}")
   string(REGEX REPLACE "ExecutionTime=[0-9]+\\.[0-9]+\\." "ExecutionTime=S.SSSSSS." text "${text}")
+  # The measured durations in the interval statistics of a report (I101, I102, I103); the counts stay.
+  string(REGEX REPLACE " (Total|Average|Median|Min|Max|StdDev)=-?[0-9]+\\.[0-9]+" " \\1=S.SSSSSS" text
+         "${text}")
   # The listing of the date and time built-ins and the process id at the start of a log.
   string(REGEX REPLACE "I\\+\\+\\+   %(YYYY|YY|MMM|MM|DDD|DD|hh|mm|ss|PID)% string assigned value \"[^\"\n]*\""
          "I+++   %\\1% string assigned value \"*\"" text "${text}")
