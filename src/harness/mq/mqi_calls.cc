@@ -1,4 +1,4 @@
-// Covered by open_resources_test.cc.
+// Covered by open_resources_test.cc and mqsc_command_test.cc.
 #include "harness/mq/mqi_calls.h"
 
 namespace korvane {

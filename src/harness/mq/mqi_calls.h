@@ -1,7 +1,10 @@
-// The MQI calls of the start-up inquiries, through a table so that tests can make one of them fail.
+// The MQI calls of the start-up inquiries and of MqscCommand's exchange, through a table so that
+// tests can make one of them fail, or answer with responses that a real command server never sends
+// (several completion codes, damaged structures).
 //
-// OpenResources reaches the queue manager library only through Mqi(); it holds the library's MQCONN,
-// MQOPEN, MQINQ and MQCLOSE unless a test has installed others with SetMqiCalls. Single-threaded.
+// OpenResources (MQCONN, MQOPEN, MQINQ, MQCLOSE) and ExecuteMqscCommandCmd (MQPUT, MQGET) reach the
+// queue manager library only through Mqi(); it holds the library's calls unless a test has installed
+// others with SetMqiCalls. Single-threaded.
 #pragma once
 
 #include <cmqc.h>
@@ -14,6 +17,10 @@ struct MqiCalls {
   void (*inq)(MQHCONN hconn, MQHOBJ hobj, MQLONG selector_count, PMQLONG selectors, MQLONG int_count,
               PMQLONG ints, MQLONG char_length, PMQCHAR chars, PMQLONG cc, PMQLONG rc) = MQINQ;
   void (*close)(MQHCONN hconn, PMQHOBJ hobj, MQLONG options, PMQLONG cc, PMQLONG rc) = MQCLOSE;
+  void (*put)(MQHCONN hconn, MQHOBJ hobj, PMQVOID md, PMQVOID pmo, MQLONG length, PMQVOID buffer, PMQLONG cc,
+              PMQLONG rc) = MQPUT;
+  void (*get)(MQHCONN hconn, MQHOBJ hobj, PMQVOID md, PMQVOID gmo, MQLONG length, PMQVOID buffer,
+              PMQLONG data_length, PMQLONG cc, PMQLONG rc) = MQGET;
 };
 
 /// The calls in use.

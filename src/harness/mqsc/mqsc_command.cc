@@ -20,9 +20,9 @@
 #include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
 #include "harness/mq/mq_step_common.h"
+#include "harness/mq/mqi_calls.h"
 #include "harness/mq/open_queue.h"
 #include "harness/mqsc/escape_request.h"
-#include "harness/mqsc/mqsc_calls.h"
 #include "harness/mqsc/mqsc_run.h"
 #include "harness/mqsc/pcf_response.h"
 #include "harness/mqsc/response_text.h"
@@ -131,7 +131,7 @@ bool PutRequest(MCB& mcb, TestInfoBlk& test, MqscCommandBlk& blk, MQMD& md, std:
   pmo.Options = kPutOptions;
   MQLONG cc = 0;
   MQLONG rc = 0;
-  MqscMqi().put(run.command_queue->hconn, run.command_queue->hobj, &md, &pmo, static_cast<MQLONG>(length), area.data(), &cc,
+  Mqi().put(run.command_queue->hconn, run.command_queue->hobj, &md, &pmo, static_cast<MQLONG>(length), area.data(), &cc,
         &rc);
   area.clear();
   area.shrink_to_fit();
@@ -253,7 +253,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, MqscCommandBlk& blk) {
     MQLONG data_len = 0;
     MQLONG cc = 0;
     MQLONG rc = 0;
-    MqscMqi().get(run.reply_queue->hconn, run.reply_queue->hobj, &md, &gmo, reply_len, reply, &data_len, &cc, &rc);
+    Mqi().get(run.reply_queue->hconn, run.reply_queue->hobj, &md, &gmo, reply_len, reply, &data_len, &cc, &rc);
     if (rc != MQRC_NONE) {
       ErrorDetail(mcb, test, target + " message get failed");
       ErrorDetail(mcb, test, "MQGET-CC=" + std::to_string(cc) + " RC=" + std::to_string(rc));

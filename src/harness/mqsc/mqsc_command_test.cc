@@ -17,7 +17,7 @@
 #include "harness/commands/message_commands.h"
 #include "harness/data/buff_info_blk.h"
 #include "harness/mq/mq_test_fixture.h"
-#include "harness/mqsc/mqsc_calls.h"
+#include "harness/mq/mqi_calls.h"
 
 namespace korvane {
 namespace {
@@ -125,7 +125,7 @@ class MqscCommandTest : public MqTest {
   }
 
   void TearDown() override {
-    SetMqscCalls(MqscCalls{});
+    SetMqiCalls(MqiCalls{});
     script = nullptr;
     MqTest::TearDown();
   }
@@ -135,9 +135,9 @@ class MqscCommandTest : public MqTest {
     script_ = Script{};
     script_.responses = std::move(responses);
     script = &script_;
-    SetMqscCalls(MqscCalls{ScriptedPut, ScriptedGet});
+    SetMqiCalls(MqiCalls{.put = ScriptedPut, .get = ScriptedGet});
     Steps steps = Run(ExecuteMqscCommandCmd, blk);
-    SetMqscCalls(MqscCalls{});
+    SetMqiCalls(MqiCalls{});
     return steps;
   }
 
@@ -280,11 +280,11 @@ TEST_F(MqscCommandTest, ReasonCodeListsActOnEachResponse) {
       script_ = Script{};
     script_.responses = responses;
     script = &script_;
-    SetMqscCalls(MqscCalls{ScriptedPut, ScriptedGet});
+    SetMqiCalls(MqiCalls{.put = ScriptedPut, .get = ScriptedGet});
     blk.state = CMD_INITIALISE;
     EXPECT_EQ(ExecuteMqscCommandCmd(mcb, test, blk), 0);
     EXPECT_EQ(ExecuteMqscCommandCmd(mcb, test, blk), c.state == CMD_DONE ? -1 : 0);
-    SetMqscCalls(MqscCalls{});
+    SetMqiCalls(MqiCalls{});
     if (blk.state != CMD_BREAK && blk.state != CMD_CONTINUE) ExecuteMqscCommandCmd(mcb, test, blk);
     EXPECT_EQ(blk.state, c.state);
     EXPECT_EQ(test.last_cc, c.cc);
