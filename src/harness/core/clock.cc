@@ -2,6 +2,7 @@
 #include "harness/core/clock.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 
 namespace korvane {
@@ -14,7 +15,13 @@ class RealClock : public Clock {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * kCounterFrequency + ts.tv_nsec;
   }
-  std::time_t Now() override { return std::time(nullptr); }
+  // time() reads a coarse clock that may see a new second some milliseconds late; a second's start
+  // decides when paced messages leave, so the fine clock is read.
+  std::time_t Now() override {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+  }
   std::tm LocalTime(std::time_t when) override {
     std::tm out{};
     localtime_r(&when, &out);
@@ -22,7 +29,12 @@ class RealClock : public Clock {
   }
   void SleepMillis(std::int64_t millis) override {
     if (millis <= 0) return;
-    timespec want{static_cast<std::time_t>(millis / 1000), static_cast<long>((millis % 1000) * 1'000'000)};
+    SleepNanos(millis > INT64_MAX / 1'000'000 ? INT64_MAX : millis * 1'000'000);
+  }
+  void SleepNanos(std::int64_t nanos) override {
+    if (nanos <= 0) return;
+    timespec want{static_cast<std::time_t>(nanos / kCounterFrequency),
+                  static_cast<long>(nanos % kCounterFrequency)};
     timespec left{};
     while (nanosleep(&want, &left) == -1 && errno == EINTR) want = left;
   }
@@ -60,6 +72,12 @@ void FakeClock::SleepMillis(std::int64_t millis) {
   if (millis <= 0) return;
   slept_millis_ += millis;
   AdvanceNanos(millis * 1'000'000);
+}
+
+void FakeClock::SleepNanos(std::int64_t nanos) {
+  if (nanos <= 0) return;
+  slept_millis_ += (nanos + 999'999) / 1'000'000;
+  AdvanceNanos(nanos);
 }
 
 }  // namespace korvane

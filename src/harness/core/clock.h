@@ -25,22 +25,27 @@ class Clock {
   virtual std::tm LocalTime(std::time_t when) = 0;
   /// Sleeps (or pretends to) for this many milliseconds; 0 or less returns at once.
   virtual void SleepMillis(std::int64_t millis) = 0;
+  /// Sleeps for this many counter ticks (nanoseconds); 0 or less returns at once. Waits shorter than
+  /// a millisecond use it, so that a paced put leaves on time rather than up to a millisecond late.
+  virtual void SleepNanos(std::int64_t nanos) = 0;
 };
 
-/// The real clock: CLOCK_MONOTONIC, time(), localtime_r(), nanosleep().
+/// The real clock: CLOCK_MONOTONIC, the seconds of CLOCK_REALTIME, localtime_r(), nanosleep().
 Clock& SystemClock();
 
 /// strftime of a local time with "%H:%M:%S" (or another format).
 std::string FormatLocalTime(Clock& clock, std::time_t when, const char* format = "%H:%M:%S");
 
 /// A clock for tests: the counter and the calendar time move only when told; SleepMillis advances
-/// both and records the total slept. LocalTime is UTC so results do not depend on the machine.
+/// both and records the total slept (SleepNanos rounds its part up to whole milliseconds there). LocalTime is
+/// UTC so results do not depend on the machine.
 class FakeClock : public Clock {
  public:
   std::int64_t Counter() override { return counter_; }
   std::time_t Now() override { return now_; }
   std::tm LocalTime(std::time_t when) override;
   void SleepMillis(std::int64_t millis) override;
+  void SleepNanos(std::int64_t nanos) override;
 
   void AdvanceNanos(std::int64_t nanos);
   void SetNow(std::time_t now) { now_ = now; }

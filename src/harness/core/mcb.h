@@ -115,8 +115,7 @@ struct MCB {
   LoopKind loop_kind = LoopKind::kNone;
   bool no_log = false;
 
-  // Message-rate statistics.
-  bool msg_rate_stats = false;
+  // Message-rate statistics: the seconds whose target was achieved (1) and missed (2).
   std::int32_t msg_rate_stat1 = 0;
   std::int32_t msg_rate_stat2 = 0;
 

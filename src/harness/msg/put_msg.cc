@@ -143,11 +143,13 @@ RateOutcome PassMessageRate(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
   const MessageRateAnswer answer = AwaitMessageRate(mcb, test, *blk.message_rate);
   if (answer.failed || test.result != 0) return RateOutcome::kFailed;
   if (!answer.incremental_completed) return RateOutcome::kPut;
+  // The next use starts again from From, without waiting for a whole second.
   MessageRateBlk& rate = *blk.message_rate;
   rate.completed = false;
+  rate.initialise = true;
   if (blk.loop != nullptr) {
-    LogMsg(mcb, 133, test.number, rate.from, rate.to, rate.incr, "Ending For/ForEver/ForEach loop Name=",
-           blk.loop->name);
+    LogMsg(mcb, 133, test.number, rate.from_value, rate.to_value, rate.incr_value,
+           "Ending For/ForEver/ForEach loop Name=", blk.loop->name);
   }
   if (blk.run->buffer != nullptr) blk.run->buffer->data_len = 0;
   test.loop_to_leave = blk.loop;

@@ -1,9 +1,8 @@
 // What PutMsg and GetMsg ask of the timing subsystem: the message-rate engine that paces a PutMsg, and
 // the interval record that a received interval stamp completes.
 //
-// Both are seams whose bodies (timing_seams.cc) hand over to the timing subsystem: a received stamp
-// becomes an interval record (harness/timing/interval_records.h); until the rate engine is built, a
-// put goes ahead at once. The callers stay as they are.
+// Both are seams whose bodies (timing_seams.cc) hand over to the timing subsystem: the rate engine
+// (harness/timing/message_rate.h) and the interval records (harness/timing/interval_records.h).
 #pragma once
 
 #include <cstdint>
