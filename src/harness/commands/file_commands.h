@@ -17,9 +17,9 @@ namespace korvane {
 
 struct CompareRun;  // the run-time state of ExecuteCompareCmd (harness/compare/compare_run.h)
 
-/// GetFile (1): reads a data file, and optionally MQMD and RFH2 files, into a buffer and variables.
-struct GetFileBlk : CommandBlk, LoopAndReasonCodes {
-  GetFileBlk() : CommandBlk(CommandType::kGetFile) {}
+/// The files of GetFile and PutFile: a data file for the buffer and, optionally, an MQMD and an RFH2
+/// file for the MQMD and RFH2 variables, in one directory; with the values resolved at run time.
+struct FileSetFields {
   OptText mqmd;       ///< `MQMD` attribute: MQMD variable name
   OptText rfh2;       ///< `RFH2` attribute: RFH2 variable name
   OptText buffer;
@@ -27,9 +27,7 @@ struct GetFileBlk : CommandBlk, LoopAndReasonCodes {
   OptText mqmd_file;
   OptText rfh2_file;
   OptText dir;
-  OptText cmd_max_wait;
 
-  // Run-time state (ExecuteGetFileCmd).
   std::string resolved_buffer;
   std::string resolved_file;
   std::string resolved_mqmd_file;
@@ -37,6 +35,14 @@ struct GetFileBlk : CommandBlk, LoopAndReasonCodes {
   std::string resolved_dir;
   std::string resolved_mqmd;
   std::string resolved_rfh2;
+};
+
+/// GetFile (1): reads a data file, and optionally MQMD and RFH2 files, into a buffer and variables.
+struct GetFileBlk : CommandBlk, LoopAndReasonCodes, FileSetFields {
+  GetFileBlk() : CommandBlk(CommandType::kGetFile) {}
+  OptText cmd_max_wait;
+
+  // Run-time state (ExecuteGetFileCmd).
   std::int32_t max_wait = 0;        ///< seconds
   std::int64_t start_time = 0;      ///< calendar seconds
   std::int64_t give_up_time = 0;
@@ -45,27 +51,13 @@ struct GetFileBlk : CommandBlk, LoopAndReasonCodes {
 };
 
 /// PutFile (2): writes a buffer (or a variable's value), and optionally MQMD and RFH2 files.
-struct PutFileBlk : CommandBlk, LoopAndReasonCodes {
+struct PutFileBlk : CommandBlk, LoopAndReasonCodes, FileSetFields {
   PutFileBlk() : CommandBlk(CommandType::kPutFile) {}
   OptText data_var;   ///< `DataVar` attribute; missing when not given or empty
-  OptText mqmd;
-  OptText rfh2;
-  OptText buffer;
-  OptText file;
-  OptText mqmd_file;
-  OptText rfh2_file;
-  OptText dir;
   bool append = false;
 
   // Run-time state (ExecutePutFileCmd).
-  std::string resolved_buffer;
   std::string resolved_data_var;
-  std::string resolved_file;
-  std::string resolved_mqmd_file;
-  std::string resolved_rfh2_file;
-  std::string resolved_dir;
-  std::string resolved_mqmd;
-  std::string resolved_rfh2;
   std::int64_t start_time = 0;      ///< calendar seconds
   BuffInfoBlk* source = nullptr;    ///< in the test's buffers; none with DataVar
   std::string data_var_text;        ///< "TempDataVarBuffer": the DataVar's value
@@ -100,42 +92,39 @@ struct OverlayBlk : CommandBlk {
   BuffInfoBlk* target = nullptr;  ///< in the test's buffers
 };
 
-/// Extract (5): copies part of a buffer into a variable.
-struct ExtractBlk : CommandBlk {
-  ExtractBlk() : CommandBlk(CommandType::kExtract) {}
+/// The piece of Extract and Substring: the variable it goes into, its position and its length; with
+/// the values resolved and converted at run time (harness/data/piece.h).
+struct PieceFields {
   OptText name;
   OptText pos;
   OptText len;
+
+  std::string resolved_name;
+  std::string resolved_pos;
+  std::string resolved_len;
+  std::int32_t pos_value = 0;
+  std::int32_t len_value = 0;
+  VarInfoBlk* target = nullptr;  ///< in the test's variables
+};
+
+/// Extract (5): copies part of a buffer into a variable.
+struct ExtractBlk : CommandBlk, PieceFields {
+  ExtractBlk() : CommandBlk(CommandType::kExtract) {}
   OptText buffer;
 
   // Run-time state (ExecuteExtractCmd).
-  std::string resolved_name;
-  std::string resolved_pos;
-  std::string resolved_len;
   std::string resolved_buffer;
-  std::int32_t pos_value = 0;
-  std::int32_t len_value = 0;
   BuffInfoBlk* source = nullptr;  ///< in the test's buffers
-  VarInfoBlk* target = nullptr;   ///< in the test's variables
 };
 
 /// Substring (6): copies part of a variable's value into a variable.
-struct SubstringBlk : CommandBlk {
+struct SubstringBlk : CommandBlk, PieceFields {
   SubstringBlk() : CommandBlk(CommandType::kSubstring) {}
-  OptText name;
   OptText from;
-  OptText pos;
-  OptText len;
 
   // Run-time state (ExecuteSubstringCmd).
-  std::string resolved_name;
   std::string resolved_from;
-  std::string resolved_pos;
-  std::string resolved_len;
-  std::int32_t pos_value = 0;
-  std::int32_t len_value = 0;
   VarInfoBlk* source = nullptr;  ///< in the test's variables
-  VarInfoBlk* target = nullptr;  ///< in the test's variables
 };
 
 /// Compare (12): checks a buffer against a file, a mask or a regular expression, and RFH2s.
