@@ -1,6 +1,8 @@
 // The system clock and the fake clock for tests.
 #include "harness/core/clock.h"
 
+#include <sys/prctl.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -10,6 +12,9 @@ namespace {
 
 class RealClock : public Clock {
  public:
+  // Paced puts wait fractions of a millisecond; the default timer slack (50 us) would make each such
+  // wait end late by about that much, so the process asks for the finest slack.
+  RealClock() { prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
   std::int64_t Counter() override {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -37,6 +42,10 @@ class RealClock : public Clock {
                   static_cast<long>(nanos % kCounterFrequency)};
     timespec left{};
     while (nanosleep(&want, &left) == -1 && errno == EINTR) want = left;
+  }
+  void SpinUntil(std::int64_t due) override {
+    while (Counter() < due) {
+    }
   }
 };
 

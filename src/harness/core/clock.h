@@ -28,6 +28,9 @@ class Clock {
   /// Sleeps for this many counter ticks (nanoseconds); 0 or less returns at once. Waits shorter than
   /// a millisecond use it, so that a paced put leaves on time rather than up to a millisecond late.
   virtual void SleepNanos(std::int64_t nanos) = 0;
+  /// Returns when Counter() has reached `due`, without giving up the processor: for the last tens
+  /// of microseconds of a wait, where waking from a sleep would come late.
+  virtual void SpinUntil(std::int64_t due) = 0;
 };
 
 /// The real clock: CLOCK_MONOTONIC, the seconds of CLOCK_REALTIME, localtime_r(), nanosleep().
@@ -46,6 +49,7 @@ class FakeClock : public Clock {
   std::tm LocalTime(std::time_t when) override;
   void SleepMillis(std::int64_t millis) override;
   void SleepNanos(std::int64_t nanos) override;
+  void SpinUntil(std::int64_t due) override { AdvanceNanos(due - counter_); }
 
   void AdvanceNanos(std::int64_t nanos);
   void SetNow(std::time_t now) { now_ = now; }

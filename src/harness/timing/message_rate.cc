@@ -118,17 +118,20 @@ void SetUpSecond(MCB& mcb, MessageRateBlk& rate) {
   }
 }
 
-// Sleeps until the counter reaches `due`: the bulk in one sleep that stops 5 ms short, then steps of
-// at most a millisecond, the last one only as long as is left.
+// Waits until the counter reaches `due`: one sleep that stops 5 ms short, then sleeps of at most a
+// millisecond until 100 us are left, then the rest on the processor (a thread woken from a sleep on a
+// busy machine may run only some time later).
 void WaitUntil(MCB& mcb, std::int64_t due) {
   Clock& clock = *mcb.clock;
   const std::int64_t frequency = std::max<std::int64_t>(CounterFrequency(mcb), 1000);
   const std::int64_t per_milli = frequency / 1000;
+  const std::int64_t spin = frequency / 10000;
   const std::int64_t millis_to_go = (due - clock.Counter()) / per_milli;
   if (millis_to_go > 5) clock.SleepMillis(millis_to_go - 5);
-  for (std::int64_t left = due - clock.Counter(); left > 0; left = due - clock.Counter()) {
-    clock.SleepNanos(std::min(left, per_milli) * kCounterFrequency / frequency);
+  for (std::int64_t left = due - clock.Counter(); left > spin; left = due - clock.Counter()) {
+    clock.SleepNanos(std::min(left - spin, per_milli) * kCounterFrequency / frequency);
   }
+  clock.SpinUntil(due);
 }
 
 // Waits for the next due time, or when it has passed moves it on by whole gaps until it lies ahead.
