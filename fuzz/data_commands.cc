@@ -4,7 +4,6 @@
 // command must end in CMD_DONE within its three steps, and every buffer must hold no more bytes than
 // its area.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,26 +11,16 @@
 #include <vector>
 
 #include "harness/commands/file_commands.h"
-#include "harness/core/mcb.h"
 #include "harness/core/numbers.h"
 #include "harness/data/buff_info_blk.h"
 #include "harness/data/data_commands.h"
-#include "harness/log/console.h"
 #include "harness/run/step_table.h"
 #include "harness/values/builtins.h"
+#include "quiet_run.h"
 
 namespace {
 
 using namespace korvane;
-
-std::FILE* NullStream() {
-  static std::FILE* null = std::fopen("/dev/null", "w");
-  return null;
-}
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 std::vector<std::string> Split(std::string_view line) {
   std::vector<std::string> fields;
@@ -101,13 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 8192) return 0;
   std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  SetConsoleStream(NullStream());
-  MCB mcb;
-  mcb.control = std::make_unique<ControlInfoBlk>();
-  mcb.control->log_stream.reset(NullStream());
+  QuietRun run;
+  MCB& mcb = run.mcb;
+  TestInfoBlk& test = run.test;
   mcb.defaults = std::make_unique<DefaultsInfoBlk>();
-  TestInfoBlk test;
-  test.number = 1;
   CreateTestBuiltinVars(mcb, test);
 
   std::size_t start = 0;
@@ -126,16 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     test.result = 0;
     for (int calls = 0; calls < 3 && command->state != CMD_DONE; ++calls) {
       const std::int32_t result = step(mcb, test, *command);
-      Check(result == 0 || result == -1);
+      FuzzCheck(result == 0 || result == -1);
       test.result = result;
     }
-    Check(command->state == CMD_DONE || mcb.failure != 0);
+    FuzzCheck(command->state == CMD_DONE || mcb.failure != 0);
     for (const Owned<BuffInfoBlk>& buffer : test.buffers) {
-      Check(buffer->data_len >= 0 && buffer->data_len <= buffer->buff_len);
-      Check(buffer->data_len == 0 || buffer->HasData());
+      FuzzCheck(buffer->data_len >= 0 && buffer->data_len <= buffer->buff_len);
+      FuzzCheck(buffer->data_len == 0 || buffer->HasData());
     }
   }
-
-  mcb.control->log_stream.release();  // the shared null stream stays open
   return 0;
 }

@@ -2,18 +2,15 @@
 // start-up resolvers, and uses the same text as a variable format. None may crash or hang, and every
 // outcome must be one of the defined ones; a format reaches printf only once it was accepted.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "harness/core/mcb.h"
-#include "harness/log/console.h"
 #include "harness/values/resolve.h"
 #include "harness/values/var_format.h"
 #include "harness/values/variable.h"
+#include "quiet_run.h"
 
 namespace {
 
@@ -23,28 +20,16 @@ void Put(VarList& list, std::string_view name, std::optional<std::string> value,
   AppendNewVariable(list, type, name, std::move(value));
 }
 
-std::FILE* NullStream() {
-  static std::FILE* null = std::fopen("/dev/null", "w");
-  return null;
-}
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 8192) return 0;
   std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  SetConsoleStream(NullStream());  // start-up messages would flood the fuzzer's output
-  MCB mcb;
-  mcb.control = std::make_unique<ControlInfoBlk>();
-  mcb.control->log_stream.reset(NullStream());
+  QuietRun run;
+  MCB& mcb = run.mcb;
+  TestInfoBlk& test = run.test;
   mcb.defaults = std::make_unique<DefaultsInfoBlk>();
-  TestInfoBlk test;
-  test.number = 1;
 
   Put(test.variables, "A", "x");
   Put(test.variables, "B", "%A%");
@@ -61,19 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::optional<std::string> out;
   int rc = ResolveValue(mcb, test, out, input, true);
-  Check(rc == 0 || rc == -1);
-  Check(rc == test.result);
-  if (out) Check(out->size() <= kMaxResolvedLength);
-  if (rc == 0) Check(out.has_value() && out->find('%') == std::string::npos);
+  FuzzCheck(rc == 0 || rc == -1);
+  FuzzCheck(rc == test.result);
+  if (out) FuzzCheck(out->size() <= kMaxResolvedLength);
+  if (rc == 0) FuzzCheck(out.has_value() && out->find('%') == std::string::npos);
 
   test.result = 0;
   rc = ResolveSubscript(mcb, test, out, input, false);
-  Check(rc == 0 || rc == -1);
+  FuzzCheck(rc == 0 || rc == -1);
 
   mcb.failure = 0;
   ResolveStartupValue(mcb, out, input);
-  Check(out.has_value());
-  if (mcb.Failed()) Check(*out == kBadValue);
+  FuzzCheck(out.has_value());
+  if (mcb.Failed()) FuzzCheck(*out == kBadValue);
 
   // The text as a variable format: refused with a reason, or printed with a bounded result.
   for (FormatKind kind : {FormatKind::kInteger, FormatKind::kFloating, FormatKind::kString}) {
@@ -81,11 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FormatResult printed = kind == FormatKind::kInteger    ? FormatInteger(input, -2147483647 - 1)
                            : kind == FormatKind::kFloating ? FormatDouble(input, -1.0e308)
                                                            : FormatString(input, std::string(100, 'v'));
-    Check(accepted == printed.text.has_value());
-    Check(accepted || !printed.error.empty());
-    if (printed.text) Check(printed.text->size() <= input.size() + 2 * 4095 + 400);
+    FuzzCheck(accepted == printed.text.has_value());
+    FuzzCheck(accepted || !printed.error.empty());
+    if (printed.text) FuzzCheck(printed.text->size() <= input.size() + 2 * 4095 + 400);
   }
-
-  mcb.control->log_stream.release();  // the shared null stream stays open
   return 0;
 }
