@@ -4,6 +4,7 @@
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/log/catalogue.h"
+#include "harness/timing/time_base.h"
 
 namespace korvane {
 
@@ -13,7 +14,7 @@ void SetTestCCRC(TestInfoBlk& test, std::int32_t cc, std::int32_t rc) {
 }
 
 double ElapsedSeconds(MCB& mcb, const TestInfoBlk& test) {
-  const std::int64_t frequency = mcb.counter_frequency > 0 ? mcb.counter_frequency : mcb.clock->Frequency();
+  const std::int64_t frequency = CounterFrequency(mcb);
   if (frequency <= 0) return 0.0;
   const std::int64_t ticks = mcb.clock->Counter() - test.command_start;
   return static_cast<double>(ticks) / static_cast<double>(frequency);

@@ -2,15 +2,9 @@
 #include "harness/run/wait_times.h"
 
 #include "harness/core/mcb.h"
+#include "harness/timing/time_base.h"
 
 namespace korvane {
-namespace {
-
-std::int64_t Frequency(MCB& mcb) {
-  return mcb.counter_frequency > 0 ? mcb.counter_frequency : mcb.clock->Frequency();
-}
-
-}  // namespace
 
 std::int32_t EffectiveMaxWait(const MCB& mcb, std::int32_t cmd_max_wait) {
   if (cmd_max_wait >= 0) return cmd_max_wait;
@@ -20,7 +14,7 @@ std::int32_t EffectiveMaxWait(const MCB& mcb, std::int32_t cmd_max_wait) {
 void StartWait(MCB& mcb, WaitTimes& wait, std::int32_t max_wait) {
   wait.max_wait = max_wait;
   wait.start = mcb.clock->Counter();
-  wait.give_up = wait.start + std::int64_t{max_wait < 0 ? 0 : max_wait} * Frequency(mcb);
+  wait.give_up = wait.start + std::int64_t{max_wait < 0 ? 0 : max_wait} * CounterFrequency(mcb);
   wait.next_report = wait.start;
 }
 
@@ -30,7 +24,7 @@ bool WaitReportDue(MCB& mcb, WaitTimes& wait) {
   const std::int64_t now = mcb.clock->Counter();
   if (now < wait.next_report) return false;
   const std::int32_t interval = mcb.control ? mcb.control->next_log_msg_interval : ControlInfoBlk{}.next_log_msg_interval;
-  wait.next_report = now + std::int64_t{interval < 0 ? 0 : interval} * Frequency(mcb);
+  wait.next_report = now + std::int64_t{interval < 0 ? 0 : interval} * CounterFrequency(mcb);
   return true;
 }
 
