@@ -10,6 +10,7 @@
 #include "harness/script/attribute_text.h"
 #include "harness/script/cse.h"
 #include "harness/script/parse_state.h"
+#include "harness/script/staged_text.h"
 
 namespace korvane {
 
@@ -67,12 +68,6 @@ void ScriptParser::StoreConnectionSetting(ElementCode code) {
 
 namespace {
 
-std::string Take(OptText& text) {
-  std::string value = text.value_or("");
-  text.reset();
-  return value;
-}
-
 /// TestLog, TestReport, TestUserLog: the File, Dir and Append gathered inside the entry; a child
 /// left out gives an empty text, and nothing carries over from an earlier entry.
 void StoreFileEntry(CSE& cse, OptText& file, OptText& dir, bool& append) {
@@ -99,16 +94,7 @@ void ScriptParser::EndControlEntry(ElementCode code) {
     case ElementCode::kConnection: {
       ConnectionDefBlk* connection = control.current_connection;
       ConnectionTexts& staged = control.connection;
-      if (connection != nullptr) {
-        connection->qmgr = Take(staged.qmgr);
-        connection->channel = Take(staged.channel);
-        connection->host = Take(staged.host);
-        connection->port = Take(staged.port);
-        connection->key_repository = Take(staged.key_repository);
-        connection->ssl_cipher_spec = Take(staged.ssl_cipher_spec);
-        connection->ssl_peer_name = Take(staged.ssl_peer_name);
-        connection->max_msg_length = Take(staged.max_msg_length);
-      }
+      if (connection != nullptr) TakeConnectionTexts(staged, *connection);
       control.current_connection = nullptr;
       return;
     }
@@ -122,7 +108,7 @@ void ScriptParser::EndControlEntry(ElementCode code) {
       StoreFileEntry(cse, control.user_log_file, control.user_log_dir, control.user_log_append);
       return;
     case ElementCode::kTestInterval: {
-      control.interval_file_prefix = Take(control.staged_file_prefix);
+      control.interval_file_prefix = TakeStagedText(control.staged_file_prefix);
       control.interval_delimiter = DecodeDelimiter(mcb_.attributes[Attr::kDelimiter].view());
       std::string extension = AttrText(Attr::kFileExtension);
       control.interval_extension = extension.empty() ? std::string("iir") : extension;
@@ -135,7 +121,7 @@ void ScriptParser::EndControlEntry(ElementCode code) {
       MsgSetFileEntry entry;
       entry.file = cse.file.value_or("");
       entry.directory = cse.dir.value_or("");
-      std::string parser_name = Take(control.staged_parser_name);
+      std::string parser_name = TakeStagedText(control.staged_parser_name);
       if (!parser_name.empty()) entry.parser_name = parser_name;
       if (AttrGiven(Attr::kName)) entry.msg_set_name = AttrText(Attr::kName);
       control.msg_set_files.push_back(std::move(entry));

@@ -9,6 +9,7 @@
 #include "harness/core/mcb.h"
 #include "harness/driver/phases.h"
 #include "harness/log/catalogue.h"
+#include "harness/script/staged_text.h"
 #include "harness/values/resolve.h"
 
 namespace korvane {
@@ -40,12 +41,6 @@ void ResolveFileName(MCB& mcb, std::optional<std::string>& name) {
   }
 }
 
-std::string Take(std::optional<std::string>& text) {
-  std::string value = text.value_or("");
-  text.reset();
-  return value;
-}
-
 }  // namespace
 
 int ResolveCIBVars(MCB& mcb) {
@@ -62,14 +57,7 @@ int ResolveCIBVars(MCB& mcb) {
     }
     auto connection = std::make_unique<ConnectionDefBlk>();
     connection->name = kDefaultConnection;
-    connection->qmgr = Take(own.qmgr);
-    connection->channel = Take(own.channel);
-    connection->host = Take(own.host);
-    connection->port = Take(own.port);
-    connection->key_repository = Take(own.key_repository);
-    connection->ssl_cipher_spec = Take(own.ssl_cipher_spec);
-    connection->ssl_peer_name = Take(own.ssl_peer_name);
-    connection->max_msg_length = Take(own.max_msg_length);
+    TakeConnectionTexts(own, *connection);
     mcb.connections.push_back(std::move(connection));
   }
 
