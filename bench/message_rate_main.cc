@@ -99,8 +99,8 @@ struct RunResult {
 struct GapStats {
   std::size_t count = 0;
   double mean = 0, sd = 0, p99 = 0, max = 0;  // microseconds
-  std::size_t stalls = 0;                     // gaps of kStallMicros or more
-  double stalled = 0;                         // their sum in microseconds
+  std::size_t stalls = 0;                     // gaps at least kStallMicros longer than the ideal
+  double stalled = 0;                         // their time beyond the ideal in microseconds
 };
 
 constexpr double kStallMicros = 5000;
@@ -292,8 +292,8 @@ bool DrainQueue(std::vector<std::int64_t>* stamps, int* unstamped, std::string* 
 
 // --- figures -----------------------------------------------------------------------------------------
 
-// Statistics of gaps in microseconds.
-GapStats Stats(std::vector<double> gaps) {
+// Statistics of gaps in microseconds; a gap of kStallMicros or more beyond `ideal` is a stall.
+GapStats Stats(std::vector<double> gaps, double ideal) {
   GapStats g;
   g.count = gaps.size();
   if (gaps.empty()) return g;
@@ -303,9 +303,9 @@ GapStats Stats(std::vector<double> gaps) {
   double squares = 0;
   for (double x : gaps) {
     squares += (x - g.mean) * (x - g.mean);
-    if (x >= kStallMicros) {
+    if (x >= ideal + kStallMicros) {
       ++g.stalls;
-      g.stalled += x;
+      g.stalled += x - ideal;
     }
   }
   g.sd = std::sqrt(squares / static_cast<double>(gaps.size()));
@@ -320,12 +320,15 @@ double GapAfter(const std::vector<std::int64_t>& stamps, std::size_t i) {
   return static_cast<double>(stamps[i + 1] - stamps[i]) / 1e3;
 }
 
-// One line of gap statistics; with an ideal gap, the mean's deviation from it.
+// One line of gap statistics; with an ideal gap, the mean's deviation from it and the stalls in
+// messages: at `ideal` microseconds a message, how many could have gone in the time lost to them.
 void PrintGaps(const char* what, const GapStats& g, double ideal = 0) {
   std::printf("  %s: mean %.1f us", what, g.mean);
   if (ideal > 0) std::printf(" (%+.2f%% of the ideal %.1f)", 100 * (g.mean - ideal) / ideal, ideal);
-  std::printf(", sd %.1f, p99 %.1f, max %.1f; %zu of %zu gaps %.0f ms or longer (%.1f ms in all)\n", g.sd, g.p99,
+  std::printf(", sd %.1f, p99 %.1f, max %.1f; %zu of %zu gaps %.0f ms or more too long, %.1f ms lost", g.sd, g.p99,
               g.max, g.stalls, g.count, kStallMicros / 1000, g.stalled / 1000);
+  if (ideal > 0 && g.stalls > 0) std::printf(" (%.0f messages)", g.stalled / ideal);
+  std::printf("\n");
 }
 
 double Deviation(double value, double target) { return target > 0 ? (value - target) / target : 0; }
@@ -346,7 +349,7 @@ bool Report(const Case& c, const RunResult& r) {
   if (c.mode == nullptr) {
     std::vector<double> gaps;
     for (std::size_t i = 0; i + 1 < r.stamps.size(); ++i) gaps.push_back(GapAfter(r.stamps, i));
-    const GapStats g = Stats(gaps);
+    const GapStats g = Stats(gaps, 0);
     PrintGaps("gap between puts", g);
     std::printf("  at most %.0f puts/s\n", g.mean > 0 ? 1e6 / g.mean : 0.0);
     return true;
@@ -397,8 +400,8 @@ bool Report(const Case& c, const RunResult& r) {
     while (second != r.seconds.end() && i + 1 > first_of_next) first_of_next += static_cast<std::size_t>((second++)->actual);
     if (i + 1 == first_of_next) boundary.push_back(all.back());
   }
-  PrintGaps("gap between puts", Stats(all), ideal);
-  PrintGaps("gap across a second change", Stats(boundary), ideal);
+  PrintGaps("gap between puts", Stats(all, ideal), ideal);
+  PrintGaps("gap across a second change", Stats(boundary, ideal), ideal);
   bool met = false;
   if (c.goal == Goal::kEverySecond) {
     met = within == static_cast<int>(n) && !r.stopped;
