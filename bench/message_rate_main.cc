@@ -20,7 +20,7 @@
 // the log on (the ceiling of any rate). Exits 0 when every case ran, 1 when one could not run, 2 on
 // bad options; a missed target is reported, not turned into an exit status.
 //
-// Usage: message_rate [--seconds N] [--case NAME]... [--korvanes PATH] [--keep] [--list]
+// Usage: message_rate [--seconds N] [--case NAME]... [--korvanes PATH] [--dir DIR] [--keep] [--list]
 #include <cmqc.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -77,6 +77,7 @@ struct Options {
   int seconds = 5;
   std::vector<const Case*> cases;
   std::string korvanes;
+  fs::path parent = fs::temp_directory_path();  // where the temporary folder goes
   bool keep = false;
 };
 
@@ -414,35 +415,45 @@ bool Report(const Case& c, const RunResult& r) {
   return met;
 }
 
-// What SleepMillis(1), the engine's unit of waiting, really takes on this machine.
+// What the engine's sleeps really take on this machine: SleepMillis(1), its unit of waiting out a
+// second, and SleepNanos of 100 microseconds, a paced wait shorter than a millisecond.
 void PrintSleepGranularity() {
   korvane::Clock& clock = korvane::SystemClock();
   constexpr int kCalls = 200;
-  double sum = 0, max = 0;
+  constexpr std::int64_t kShortNanos = 100'000;
+  double millis_sum = 0, millis_max = 0, short_sum = 0, short_max = 0;
   for (int i = 0; i < kCalls; ++i) {
-    const std::int64_t start = clock.Counter();
+    std::int64_t start = clock.Counter();
     clock.SleepMillis(1);
-    const double us = static_cast<double>(clock.Counter() - start) / 1e3;
-    sum += us;
-    max = std::max(max, us);
+    double us = static_cast<double>(clock.Counter() - start) / 1e3;
+    millis_sum += us;
+    millis_max = std::max(millis_max, us);
+    start = clock.Counter();
+    clock.SleepNanos(kShortNanos);
+    us = static_cast<double>(clock.Counter() - start) / 1e3;
+    short_sum += us;
+    short_max = std::max(short_max, us);
   }
   double load = 0;
   if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
     if (std::fscanf(f, "%lf", &load) != 1) load = 0;
     std::fclose(f);
   }
-  std::printf("SleepMillis(1) here: mean %.1f us, max %.1f us over %d calls; load average %.2f\n", sum / kCalls, max,
-              kCalls, load);
+  std::printf("sleeps here (%d calls each): SleepMillis(1) mean %.1f us, max %.1f; SleepNanos(%lld us) mean %.1f us, "
+              "max %.1f; load average %.2f\n",
+              kCalls, millis_sum / kCalls, millis_max, static_cast<long long>(kShortNanos / 1000), short_sum / kCalls,
+              short_max, load);
 }
 
 // --- options -----------------------------------------------------------------------------------------
 
 void Usage(std::FILE* to) {
   std::fprintf(to,
-               "usage: message_rate [--seconds N] [--case NAME]... [--korvanes PATH] [--keep] [--list]\n"
+               "usage: message_rate [--seconds N] [--case NAME]... [--korvanes PATH] [--dir DIR] [--keep] [--list]\n"
                "  --seconds N     seconds per case (default 5)\n"
                "  --case NAME     run only this case (repeatable); --list shows the names\n"
                "  --korvanes PATH the KorvaneS program (default: beside this build's bench folder)\n"
+               "  --dir DIR       make the temporary folder (data root, scripts, logs) in DIR (default /tmp)\n"
                "  --keep          keep the temporary folder with the scripts and logs\n");
 }
 
@@ -466,6 +477,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       o.cases.push_back(found);
     } else if (arg == "--korvanes" && has_value) {
       o.korvanes = argv[++i];
+    } else if (arg == "--dir" && has_value) {
+      o.parent = argv[++i];
     } else if (arg == "--keep") {
       o.keep = true;
     } else if (arg == "--list") {
@@ -497,8 +510,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "message_rate: KorvaneS not found at %s (give --korvanes PATH)\n", options->korvanes.c_str());
     return 1;
   }
-  const fs::path root = fs::temp_directory_path() / ("message_rate_" + std::to_string(getpid()));
-  fs::create_directories(root / "qm");
+  const fs::path root = options->parent / ("message_rate_" + std::to_string(getpid()));
+  std::error_code made;
+  fs::create_directories(root / "qm", made);
+  if (made) {
+    std::fprintf(stderr, "message_rate: cannot make %s: %s\n", root.c_str(), made.message().c_str());
+    return 1;
+  }
   setenv("KQM_DATA", (root / "qm").c_str(), 1);
   setenv("LC_ALL", "C", 1);
   std::string error;
@@ -507,8 +525,8 @@ int main(int argc, char** argv) {
     fs::remove_all(root);
     return 1;
   }
-  std::printf("message_rate: PutMsg with MessageRate through %s, log on, %d s per case\n",
-              options->korvanes.c_str(), options->seconds);
+  std::printf("message_rate: PutMsg with MessageRate through %s, log on, %d s per case, data root in %s\n",
+              options->korvanes.c_str(), options->seconds, options->parent.c_str());
   PrintSleepGranularity();
   int failed_to_run = 0, missed = 0;
   for (const Case* c : options->cases) {
