@@ -100,8 +100,13 @@ struct RunResult {
 struct GapStats {
   std::size_t count = 0;
   double mean = 0, sd = 0, p99 = 0, max = 0;  // microseconds
-  std::size_t stalls = 0;                     // gaps at least kStallMicros longer than the ideal
-  double stalled = 0;                         // their time beyond the ideal in microseconds
+};
+
+// Stalls: gaps at least kStallMicros longer than the longest gap the mode means to make.
+struct Stalls {
+  std::size_t count = 0;
+  std::size_t of = 0;   // gaps looked at
+  double lost = 0;      // their time beyond the ideal gap, microseconds
 };
 
 constexpr double kStallMicros = 5000;
@@ -293,8 +298,8 @@ bool DrainQueue(std::vector<std::int64_t>* stamps, int* unstamped, std::string* 
 
 // --- figures -----------------------------------------------------------------------------------------
 
-// Statistics of gaps in microseconds; a gap of kStallMicros or more beyond `ideal` is a stall.
-GapStats Stats(std::vector<double> gaps, double ideal) {
+// Statistics of gaps in microseconds.
+GapStats Stats(std::vector<double> gaps) {
   GapStats g;
   g.count = gaps.size();
   if (gaps.empty()) return g;
@@ -302,13 +307,7 @@ GapStats Stats(std::vector<double> gaps, double ideal) {
   for (double x : gaps) sum += x;
   g.mean = sum / static_cast<double>(gaps.size());
   double squares = 0;
-  for (double x : gaps) {
-    squares += (x - g.mean) * (x - g.mean);
-    if (x >= ideal + kStallMicros) {
-      ++g.stalls;
-      g.stalled += x - ideal;
-    }
-  }
+  for (double x : gaps) squares += (x - g.mean) * (x - g.mean);
   g.sd = std::sqrt(squares / static_cast<double>(gaps.size()));
   std::sort(gaps.begin(), gaps.end());
   g.p99 = gaps[std::min(gaps.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(gaps.size())))];
@@ -316,20 +315,43 @@ GapStats Stats(std::vector<double> gaps, double ideal) {
   return g;
 }
 
-// The gap after stamp i, for i below `count`, in microseconds.
+Stalls FindStalls(const std::vector<double>& gaps, double longest, double ideal) {
+  Stalls s;
+  s.of = gaps.size();
+  for (double x : gaps) {
+    if (x >= longest + kStallMicros) {
+      ++s.count;
+      s.lost += x - ideal;
+    }
+  }
+  return s;
+}
+
+// The gap after stamp i in microseconds.
 double GapAfter(const std::vector<std::int64_t>& stamps, std::size_t i) {
   return static_cast<double>(stamps[i + 1] - stamps[i]) / 1e3;
 }
 
-// One line of gap statistics; with an ideal gap, the mean's deviation from it and the stalls in
-// messages: at `ideal` microseconds a message, how many could have gone in the time lost to them.
+// One line of gap statistics; with an ideal gap, the mean's deviation from it.
 void PrintGaps(const char* what, const GapStats& g, double ideal = 0) {
   std::printf("  %s: mean %.1f us", what, g.mean);
   if (ideal > 0) std::printf(" (%+.2f%% of the ideal %.1f)", 100 * (g.mean - ideal) / ideal, ideal);
-  std::printf(", sd %.1f, p99 %.1f, max %.1f; %zu of %zu gaps %.0f ms or more too long, %.1f ms lost", g.sd, g.p99,
-              g.max, g.stalls, g.count, kStallMicros / 1000, g.stalled / 1000);
-  if (ideal > 0 && g.stalls > 0) std::printf(" (%.0f messages)", g.stalled / ideal);
+  std::printf(", sd %.1f, p99 %.1f, max %.1f (%zu gaps)\n", g.sd, g.p99, g.max, g.count);
+}
+
+// With an ideal gap, the stalls also in messages: how many could have gone in the time they lost.
+void PrintStalls(const Stalls& s, double longest, double ideal = 0) {
+  std::printf("  stalls (gaps %.0f ms or more beyond %.1f us): %zu of %zu, %.1f ms lost", kStallMicros / 1000, longest,
+              s.count, s.of, s.lost / 1000);
+  if (ideal > 0) std::printf(" (%.0f ideal gaps)", s.lost / ideal);
   std::printf("\n");
+}
+
+// The longest gap a mode means to make between two puts of a second: the paced gap, or the random
+// gap's largest fraction of it.
+double LongestGap(const Case& c, double ideal) {
+  if (std::strcmp(c.mode, "RANDOM") != 0) return ideal;
+  return ideal * (c.rate <= 10 ? 1.0 : c.rate <= 20 ? 1.4 : 1.8);
 }
 
 double Deviation(double value, double target) { return target > 0 ? (value - target) / target : 0; }
@@ -350,8 +372,9 @@ bool Report(const Case& c, const RunResult& r) {
   if (c.mode == nullptr) {
     std::vector<double> gaps;
     for (std::size_t i = 0; i + 1 < r.stamps.size(); ++i) gaps.push_back(GapAfter(r.stamps, i));
-    const GapStats g = Stats(gaps, 0);
+    const GapStats g = Stats(gaps);
     PrintGaps("gap between puts", g);
+    PrintStalls(FindStalls(gaps, 0, 0), 0);
     std::printf("  at most %.0f puts/s\n", g.mean > 0 ? 1e6 / g.mean : 0.0);
     return true;
   }
@@ -391,18 +414,24 @@ bool Report(const Case& c, const RunResult& r) {
                 sleeps / static_cast<double>(r.wait_sleeps.size()));
   }
   std::printf("\n");
-  // Every gap of the completed seconds, and apart from them the gaps from the last put of a second to
-  // the first of the next (the wait for the calendar second to change).
-  std::vector<double> all, boundary;
-  std::size_t first_of_next = 0;
-  auto second = r.seconds.begin();
-  for (std::size_t i = 0; i < in_seconds && i + 1 < r.stamps.size(); ++i) {
-    all.push_back(GapAfter(r.stamps, i));
-    while (second != r.seconds.end() && i + 1 > first_of_next) first_of_next += static_cast<std::size_t>((second++)->actual);
-    if (i + 1 == first_of_next) boundary.push_back(all.back());
+  // Every gap of the completed seconds; apart from them the gaps from the last put of a second to the
+  // first of the next (the wait for the calendar second to change); and the pacing gaps, all but those
+  // that waited out a second whose target was reached, where stalls are looked for.
+  std::vector<double> all, boundary, pacing;
+  std::size_t first = 0;
+  for (const Second& s : r.seconds) {
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(s.actual) && i + 1 < r.stamps.size(); ++i) {
+      const double gap = GapAfter(r.stamps, i);
+      all.push_back(gap);
+      const bool last = i + 1 == first + static_cast<std::size_t>(s.actual);
+      if (last) boundary.push_back(gap);
+      if (!last || s.actual < s.target) pacing.push_back(gap);
+    }
+    first += static_cast<std::size_t>(s.actual);
   }
-  PrintGaps("gap between puts", Stats(all, ideal), ideal);
-  PrintGaps("gap across a second change", Stats(boundary, ideal), ideal);
+  PrintGaps("gap between puts", Stats(all), ideal);
+  PrintGaps("gap across a second change", Stats(boundary), ideal);
+  PrintStalls(FindStalls(pacing, LongestGap(c, ideal), ideal), LongestGap(c, ideal), ideal);
   bool met = false;
   if (c.goal == Goal::kEverySecond) {
     met = within == static_cast<int>(n) && !r.stopped;
