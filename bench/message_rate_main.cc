@@ -524,6 +524,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     for (const Case& c : kCases) o.cases.push_back(&c);
   }
   if (o.korvanes.empty()) o.korvanes = DefaultKorvanes();
+  // KorvaneS runs in the case's folder, so a relative path is made absolute here.
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(o.korvanes, ec);
+  if (!ec) o.korvanes = absolute.string();
   return o;
 }
 
