@@ -16,9 +16,12 @@
 // and the share of seconds that fell short, the mean, standard deviation, 99th percentile and maximum of
 // the gaps between puts in microseconds beside the ideal gap 1/R, and a verdict: PACED up to 1,000/s
 // every second within 1% of the target, PACED above 1,000/s the mean rate within 2%, RANDOM the mean
-// rate within 5%. The "put-cost" case puts without a MessageRate, which shows what one put costs with
-// the log on (the ceiling of any rate). Exits 0 when every case ran, 1 when one could not run, 2 on
-// bad options; a missed target is reported, not turned into an exit status.
+// rate within 5%. Stalls are the gaps 5 ms or more beyond the longest gap the mode means to make:
+// the engine skips the slots that pass during one, so their time is the messages a second loses.
+// Three reference cases put without a MessageRate: "put-cost" with the log on (the ceiling of any
+// rate), "put-cost-quiet" with the log NONE, and "put-cost-mqi" with MQPUT in this program's own loop
+// (the queue manager's share). Exits 0 when every case ran, 1 when one could not run, 2 on bad
+// options; a missed target is reported, not turned into an exit status.
 //
 // Usage: message_rate [--seconds N] [--case NAME]... [--korvanes PATH] [--dir DIR] [--keep] [--list]
 #include <cmqc.h>
@@ -56,7 +59,7 @@ struct Case {
   const char* mode;  // nullptr: no MessageRate
   int rate;
   Goal goal;
-  double tolerance;  // as a fraction of the target
+  double tolerance;    // as a fraction of the target
   bool log = true;     // false: TestLog NONE (only for a case without a MessageRate: no I129 lines)
   bool plain = false;  // true: MQPUT in a plain loop of this program, no KorvaneS
 };
@@ -87,13 +90,12 @@ struct Second {
 };
 
 struct RunResult {
-  bool ran = false;         // KorvaneS started and ended (by itself or stopped)
-  bool stopped = false;     // stopped by the watchdog
+  bool stopped = false;  // stopped by the watchdog
   int exit_status = -1;
   std::vector<Second> seconds;   // the I129 lines in order
   std::vector<int> wait_sleeps;  // the counts of the I130 lines
   std::vector<std::int64_t> stamps;
-  int unstamped = 0;             // messages read back without a stamp of this queue manager
+  int unstamped = 0;  // messages read back without a stamp of this queue manager
   std::string error;
 };
 
@@ -105,8 +107,8 @@ struct GapStats {
 // Stalls: gaps at least kStallMicros longer than the longest gap the mode means to make.
 struct Stalls {
   std::size_t count = 0;
-  std::size_t of = 0;   // gaps looked at
-  double lost = 0;      // their time beyond the ideal gap, microseconds
+  std::size_t of = 0;  // gaps looked at
+  double lost = 0;     // their time beyond the ideal gap, microseconds
 };
 
 constexpr double kStallMicros = 5000;
@@ -120,20 +122,46 @@ std::string DefaultKorvanes() {
   return (self.parent_path().parent_path() / "src" / "harness" / "KorvaneS").string();
 }
 
-std::string Script(const Case& c, int messages, const fs::path& dir) {
-  std::string put = "<PutMsg DataVar=\"Msg\" Connection=\"Rate\"><Q>" + std::string(kQueue) + "</Q>";
-  if (c.mode != nullptr) {
-    const std::string rate = std::to_string(c.rate);
-    put += "<MessageRate From=\"" + rate + "\" To=\"" + rate + "\" Mode=\"" + c.mode + "\"/>";
+// A path as XML text (the folder may be given with --dir).
+std::string XmlText(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    switch (ch) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += ch;
+    }
   }
-  put += "<IntervalInMsgId Name=\"Put\"/></PutMsg>";
-  return "<?xml version=\"1.0\"?>\n<Korvane>\n  <Control>\n"
-         "    <TestLog><File>" + (c.log ? (dir / "rate.log").string() : "NONE") + "</File></TestLog>\n"
-         "    <TestReport><File>" + (dir / "rate.rpt").string() + "</File></TestReport>\n"
-         "    <Connection Name=\"Rate\"><QMgr>" + kQMgr + "</QMgr></Connection>\n"
-         "  </Control>\n  <Test Name=\"Rate\">\n    <Str Name=\"Msg\">A message of the rate benchmark</Str>\n"
-         "    <For Name=\"i\" From=\"1\" To=\"" + std::to_string(messages) + "\" Incr=\"1\">\n      " + put +
-         "\n    </For>\n  </Test>\n</Korvane>\n";
+  return out;
+}
+
+std::string Script(const Case& c, int messages, const fs::path& dir) {
+  const std::string log = c.log ? XmlText((dir / "rate.log").string()) : "NONE";
+  const std::string report = XmlText((dir / "rate.rpt").string());
+  std::string rate;
+  if (c.mode != nullptr) {
+    const std::string r = std::to_string(c.rate);
+    rate = "<MessageRate From=\"" + r + "\" To=\"" + r + "\" Mode=\"" + c.mode + "\"/>";
+  }
+  std::string text = "<?xml version=\"1.0\"?>\n<Korvane>\n  <Control>\n";
+  text += "    <TestLog><File>" + log + "</File></TestLog>\n";
+  text += "    <TestReport><File>" + report + "</File></TestReport>\n";
+  text += "    <Connection Name=\"Rate\"><QMgr>" + std::string(kQMgr) + "</QMgr></Connection>\n";
+  text += "  </Control>\n  <Test Name=\"Rate\">\n";
+  text += "    <Str Name=\"Msg\">A message of the rate benchmark</Str>\n";
+  text += "    <For Name=\"i\" From=\"1\" To=\"" + std::to_string(messages) + "\" Incr=\"1\">\n";
+  text += "      <PutMsg DataVar=\"Msg\" Connection=\"Rate\"><Q>" + std::string(kQueue) + "</Q>" + rate +
+          "<IntervalInMsgId Name=\"Put\"/></PutMsg>\n";
+  text += "    </For>\n  </Test>\n</Korvane>\n";
+  return text;
 }
 
 // Runs KorvaneS on the script in `dir`; stops it (SIGTERM, then SIGKILL) after `limit_s` seconds.
@@ -148,12 +176,14 @@ void RunKorvanes(const std::string& program, const fs::path& dir, int limit_s, R
   }
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
-    if (!std::freopen(console.c_str(), "w", stdout) || !std::freopen(console.c_str(), "a", stderr)) _exit(127);
+    if (!std::freopen(console.c_str(), "w", stdout) || !std::freopen(console.c_str(), "a", stderr))
+      _exit(127);
     execl(program.c_str(), "KorvaneS", script.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   korvane::Clock& clock = korvane::SystemClock();
-  const std::int64_t deadline = clock.Counter() + static_cast<std::int64_t>(limit_s) * korvane::kCounterFrequency;
+  const std::int64_t deadline =
+      clock.Counter() + static_cast<std::int64_t>(limit_s) * korvane::kCounterFrequency;
   int status = 0;
   int signals = 0;
   for (;;) {
@@ -171,7 +201,6 @@ void RunKorvanes(const std::string& program, const fs::path& dir, int limit_s, R
     }
     clock.SleepMillis(50);
   }
-  out->ran = true;
   out->exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (out->exit_status == 127 && !out->stopped) out->error = "could not start " + program;
 }
@@ -188,7 +217,8 @@ void ReadLog(const fs::path& log, RunResult* out) {
       out->seconds.push_back(s);
     }
     at = line.find("I130 Message rate executed ");
-    if (at != std::string::npos && std::sscanf(line.c_str() + at, "I130 Message rate executed %d", &sleeps) == 1) {
+    if (at != std::string::npos &&
+        std::sscanf(line.c_str() + at, "I130 Message rate executed %d", &sleeps) == 1) {
       out->wait_sleeps.push_back(sleeps);
     }
   }
@@ -341,8 +371,8 @@ void PrintGaps(const char* what, const GapStats& g, double ideal = 0) {
 
 // With an ideal gap, the stalls also in messages: how many could have gone in the time they lost.
 void PrintStalls(const Stalls& s, double longest, double ideal = 0) {
-  std::printf("  stalls (gaps %.0f ms or more beyond %.1f us): %zu of %zu, %.1f ms lost", kStallMicros / 1000, longest,
-              s.count, s.of, s.lost / 1000);
+  std::printf("  stalls (gaps %.0f ms or more beyond %.1f us): %zu of %zu, %.1f ms lost", kStallMicros / 1000,
+              longest, s.count, s.of, s.lost / 1000);
   if (ideal > 0) std::printf(" (%.0f ideal gaps)", s.lost / ideal);
   std::printf("\n");
 }
@@ -365,7 +395,8 @@ bool Report(const Case& c, const RunResult& r) {
   } else {
     std::printf("\n%s: no MessageRate, log %s", c.name, c.log ? "on" : "NONE");
   }
-  std::printf(", %zu messages read back%s", r.stamps.size(), r.stopped ? ", KorvaneS STOPPED by the time limit" : "");
+  std::printf(", %zu messages read back%s", r.stamps.size(),
+              r.stopped ? ", KorvaneS STOPPED by the time limit" : "");
   if (r.exit_status != 0) std::printf(", KorvaneS exit status %d", r.exit_status);
   if (r.unstamped > 0) std::printf(", %d without a stamp", r.unstamped);
   std::printf("\n");
@@ -379,7 +410,8 @@ bool Report(const Case& c, const RunResult& r) {
     return true;
   }
   if (r.seconds.empty()) {
-    std::printf("  no I129 lines in the log: the puts were not paced\n  verdict: NOT met (no completed second)\n");
+    std::printf(
+        "  no I129 lines in the log: the puts were not paced\n  verdict: NOT met (no completed second)\n");
     return false;
   }
   std::size_t in_seconds = 0;
@@ -389,7 +421,8 @@ bool Report(const Case& c, const RunResult& r) {
     in_seconds += static_cast<std::size_t>(s.actual);
     if (s.actual < s.target) ++short_seconds;
     if (std::fabs(Deviation(s.actual, s.target)) <= c.tolerance) ++within;
-    if (std::fabs(Deviation(s.actual, s.target)) > std::fabs(Deviation(worst->actual, worst->target))) worst = &s;
+    if (std::fabs(Deviation(s.actual, s.target)) > std::fabs(Deviation(worst->actual, worst->target)))
+      worst = &s;
   }
   const std::size_t n = r.seconds.size();
   const double ideal = 1e6 / c.rate;
@@ -404,8 +437,8 @@ bool Report(const Case& c, const RunResult& r) {
     std::printf("  mean rate unknown: %zu messages in the I129 seconds but %zu read back\n", in_seconds,
                 r.stamps.size());
   }
-  std::printf("  worst second %d of %d (%+.2f%%); %d of %zu seconds short of the target (%.0f%%)", worst->actual,
-              worst->target, 100 * Deviation(worst->actual, worst->target), short_seconds, n,
+  std::printf("  worst second %d of %d (%+.2f%%); %d of %zu seconds short of the target (%.0f%%)",
+              worst->actual, worst->target, 100 * Deviation(worst->actual, worst->target), short_seconds, n,
               100.0 * short_seconds / static_cast<double>(n));
   if (!r.wait_sleeps.empty()) {
     double sleeps = 0;
@@ -420,7 +453,8 @@ bool Report(const Case& c, const RunResult& r) {
   std::vector<double> all, boundary, pacing;
   std::size_t first = 0;
   for (const Second& s : r.seconds) {
-    for (std::size_t i = first; i < first + static_cast<std::size_t>(s.actual) && i + 1 < r.stamps.size(); ++i) {
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(s.actual) && i + 1 < r.stamps.size();
+         ++i) {
       const double gap = GapAfter(r.stamps, i);
       all.push_back(gap);
       const bool last = i + 1 == first + static_cast<std::size_t>(s.actual);
@@ -435,11 +469,12 @@ bool Report(const Case& c, const RunResult& r) {
   bool met = false;
   if (c.goal == Goal::kEverySecond) {
     met = within == static_cast<int>(n) && !r.stopped;
-    std::printf("  verdict: every second within %.0f%% of %d: %s (%d of %zu seconds within)\n", 100 * c.tolerance,
-                c.rate, met ? "met" : "NOT met", within, n);
+    std::printf("  verdict: every second within %.0f%% of %d: %s (%d of %zu seconds within)\n",
+                100 * c.tolerance, c.rate, met ? "met" : "NOT met", within, n);
   } else {
     met = mean_rate && std::fabs(Deviation(*mean_rate, c.rate)) <= c.tolerance && !r.stopped;
-    std::printf("  verdict: mean rate within %.0f%% of %d: %s\n", 100 * c.tolerance, c.rate, met ? "met" : "NOT met");
+    std::printf("  verdict: mean rate within %.0f%% of %d: %s\n", 100 * c.tolerance, c.rate,
+                met ? "met" : "NOT met");
   }
   return met;
 }
@@ -468,22 +503,24 @@ void PrintSleepGranularity() {
     if (std::fscanf(f, "%lf", &load) != 1) load = 0;
     std::fclose(f);
   }
-  std::printf("sleeps here (%d calls each): SleepMillis(1) mean %.1f us, max %.1f; SleepNanos(%lld us) mean %.1f us, "
-              "max %.1f; load average %.2f\n",
-              kCalls, millis_sum / kCalls, millis_max, static_cast<long long>(kShortNanos / 1000), short_sum / kCalls,
-              short_max, load);
+  std::printf(
+      "sleeps here (%d calls each): SleepMillis(1) mean %.1f us, max %.1f; SleepNanos(%lld us) mean %.1f us, "
+      "max %.1f; load average %.2f\n",
+      kCalls, millis_sum / kCalls, millis_max, static_cast<long long>(kShortNanos / 1000), short_sum / kCalls,
+      short_max, load);
 }
 
 // --- options -----------------------------------------------------------------------------------------
 
 void Usage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: message_rate [--seconds N] [--case NAME]... [--korvanes PATH] [--dir DIR] [--keep] [--list]\n"
-               "  --seconds N     seconds per case (default 5)\n"
-               "  --case NAME     run only this case (repeatable); --list shows the names\n"
-               "  --korvanes PATH the KorvaneS program (default: beside this build's bench folder)\n"
-               "  --dir DIR       make the temporary folder (data root, scripts, logs) in DIR (default /tmp)\n"
-               "  --keep          keep the temporary folder with the scripts and logs\n");
+  std::fprintf(
+      to,
+      "usage: message_rate [--seconds N] [--case NAME]... [--korvanes PATH] [--dir DIR] [--keep] [--list]\n"
+      "  --seconds N     seconds per case (default 5)\n"
+      "  --case NAME     run only this case (repeatable); --list shows the names\n"
+      "  --korvanes PATH the KorvaneS program (default: beside this build's bench folder)\n"
+      "  --dir DIR       make the temporary folder (data root, scripts, logs) in DIR (default /tmp)\n"
+      "  --keep          keep the temporary folder with the scripts and logs\n");
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -498,7 +535,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       o.seconds = static_cast<int>(n);
     } else if (arg == "--case" && has_value) {
       const std::string name = argv[++i];
-      const auto* found = std::find_if(std::begin(kCases), std::end(kCases), [&](const Case& c) { return name == c.name; });
+      const auto* found =
+          std::find_if(std::begin(kCases), std::end(kCases), [&](const Case& c) { return name == c.name; });
       if (found == std::end(kCases)) {
         std::fprintf(stderr, "message_rate: unknown case %s\n", name.c_str());
         return std::nullopt;
@@ -540,7 +578,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (access(options->korvanes.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "message_rate: KorvaneS not found at %s (give --korvanes PATH)\n", options->korvanes.c_str());
+    std::fprintf(stderr, "message_rate: KorvaneS not found at %s (give --korvanes PATH)\n",
+                 options->korvanes.c_str());
     return 1;
   }
   const fs::path root = options->parent / ("message_rate_" + std::to_string(getpid()));
@@ -565,8 +604,7 @@ int main(int argc, char** argv) {
   for (const Case* c : options->cases) {
     const fs::path dir = root / c->name;
     fs::create_directories(dir);
-    const int messages =
-        c->mode ? c->rate * options->seconds + 1 : kPutCostPerSecond * options->seconds;
+    const int messages = c->mode ? c->rate * options->seconds + 1 : kPutCostPerSecond * options->seconds;
     std::ofstream(dir / "rate.xml", std::ios::binary) << Script(*c, messages, dir);
     RunResult r;
     if (c->plain) {
@@ -581,14 +619,15 @@ int main(int argc, char** argv) {
       if (r.error.empty() && !DrainQueue(&r.stamps, &r.unstamped, &error)) r.error = error;
     }
     if (!r.error.empty() || r.stamps.empty()) {
-      std::printf("\n%s: could not run: %s (see %s)\n", c->name, r.error.empty() ? "no message was put" : r.error.c_str(),
-                  (dir / "console.txt").c_str());
+      std::printf("\n%s: could not run: %s (see %s)\n", c->name,
+                  r.error.empty() ? "no message was put" : r.error.c_str(), (dir / "console.txt").c_str());
       ++failed_to_run;
       continue;
     }
     if (!Report(*c, r)) ++missed;
   }
-  std::printf("\n%zu cases, %d targets missed, %d could not run\n", options->cases.size(), missed, failed_to_run);
+  std::printf("\n%zu cases, %d targets missed, %d could not run\n", options->cases.size(), missed,
+              failed_to_run);
   if (options->keep || failed_to_run > 0) {
     std::printf("scripts and logs kept in %s\n", root.c_str());
   } else {
