@@ -5,6 +5,8 @@
 // Three workloads: non-persistent pairs outside syncpoint (synchronous=NORMAL), persistent pairs
 // outside syncpoint (synchronous=FULL for each put and each get), and non-persistent pairs under
 // syncpoint in batches of 100 (100 puts, commit, 100 gets, commit).
+// KQM_BENCH_CHECKPOINT=sqlite runs the MQI side with SQLite's automatic checkpoint in the commit
+// (the former behaviour); the direct side always uses it.
 #include <cmqc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -18,8 +20,7 @@
 #include <functional>
 #include <string>
 
-#include "kqm/store/data_root.h"
-#include "kqm/store/queue_managers.h"
+#include "kqm_bench_setup.h"
 
 namespace {
 
@@ -43,55 +44,6 @@ void Compare(const std::function<void()>& mqi, const std::function<void()>& dire
     *direct_s = std::min(*direct_s, Once(direct));
   }
 }
-
-void Check(MQLONG cc, MQLONG rc, const char* what) {
-  if (cc != MQCC_OK) {
-    fprintf(stderr, "%s failed: cc %d rc %d\n", what, cc, rc);
-    exit(1);
-  }
-}
-
-struct Mqi {
-  MQHCONN hconn = MQHC_UNUSABLE_HCONN;
-  MQHOBJ out = MQHO_UNUSABLE_HOBJ, in = MQHO_UNUSABLE_HOBJ;
-
-  void Open(const char* qmgr) {
-    MQLONG cc, rc;
-    MQCHAR48 name = {};
-    strncpy(name, qmgr, sizeof name);
-    MQCONN(name, &hconn, &cc, &rc);
-    Check(cc, rc, "MQCONN");
-    MQOD od = {MQOD_DEFAULT};
-    strncpy(od.ObjectName, "BENCH.Q", sizeof od.ObjectName);
-    MQOPEN(hconn, &od, MQOO_OUTPUT, &out, &cc, &rc);
-    Check(cc, rc, "MQOPEN");
-    MQOPEN(hconn, &od, MQOO_INPUT_SHARED, &in, &cc, &rc);
-    Check(cc, rc, "MQOPEN");
-  }
-  void Put(const std::string& data, MQLONG persistence, MQLONG options) {
-    MQMD md = {MQMD_DEFAULT};
-    md.Persistence = persistence;
-    MQPMO pmo = {MQPMO_DEFAULT};
-    pmo.Options = options;
-    MQLONG cc, rc;
-    MQPUT(hconn, out, &md, &pmo, static_cast<MQLONG>(data.size()), const_cast<char*>(data.data()),
-          &cc, &rc);
-    Check(cc, rc, "MQPUT");
-  }
-  void Get(char* buffer, MQLONG size, MQLONG options) {
-    MQMD md = {MQMD_DEFAULT};
-    MQGMO gmo = {MQGMO_DEFAULT};
-    gmo.Options = options;
-    MQLONG cc, rc, length;
-    MQGET(hconn, in, &md, &gmo, size, buffer, &length, &cc, &rc);
-    Check(cc, rc, "MQGET");
-  }
-  void Commit() {
-    MQLONG cc, rc;
-    MQCMIT(hconn, &cc, &rc);
-    Check(cc, rc, "MQCMIT");
-  }
-};
 
 // The statements the store runs for the same work, without the MQI around them.
 struct Direct {
@@ -195,39 +147,14 @@ int main(int argc, char** argv) {
   int pairs = argc > 1 ? atoi(argv[1]) : 20000;
   if (pairs < kBatch) pairs = kBatch;
   pairs -= pairs % kBatch;
-  std::string folder;
-  if (argc > 2) {
-    folder = argv[2];
-  } else {
-    char tmpl[] = "/tmp/kqm-bench-XXXXXX";
-    folder = mkdtemp(tmpl);
-  }
-  setenv("KQM_DATA", folder.c_str(), 1);
-  kqm::CreateOptions options;
-  kqm::Status s = kqm::CreateQueueManager("BENCH", options);
-  if (!s.ok()) {
-    fprintf(stderr, "create: %s\n", s.ToString().c_str());
-    return 1;
-  }
-  {
-    // BENCH.Q: a local queue deep enough for a batch.
-    std::string path = kqm::QueueManagerDbPath("BENCH");
-    sqlite3* db;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "INSERT INTO queues(name, type, descr, maxdepth, maxmsgl, defpsist, defprty,"
-                 " get_enabled, put_enabled, usage, deftype, target, rname, rqmname, xmitq)"
-                 " SELECT 'BENCH.Q', type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled,"
-                 " put_enabled, usage, deftype, target, rname, rqmname, xmitq FROM queues"
-                 " WHERE name = 'SYSTEM.DEFAULT.LOCAL.QUEUE'",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-  }
-  printf("kqm_mqi: %d pairs of 256-byte messages per workload, data root %s\n", pairs,
-         folder.c_str());
+  std::string folder = argc > 2 ? argv[2] : "";
+  const char* mode = bench::ApplyCheckpointModeFromEnvironment();
+  if (!bench::CreateBenchQueueManager(&folder)) return 1;
+  printf("kqm_mqi: %d pairs of 256-byte messages per workload, data root %s, %s\n", pairs,
+         folder.c_str(), mode);
   std::string data(256, 'x');
   char buffer[4096];
-  Mqi mqi;
+  bench::Mqi mqi;
   mqi.Open("BENCH");
   Direct direct;
   direct.Open(kqm::QueueManagerDbPath("BENCH"));

@@ -73,13 +73,28 @@ Status Database::Open(const std::string& path, bool create, std::unique_ptr<Data
   if (s.ok()) s = db->Exec("PRAGMA synchronous=NORMAL");
   if (s.ok()) s = db->Exec("PRAGMA foreign_keys=OFF");
   if (!s.ok()) return s;
+  WalCheckpointSettings settings = GetWalCheckpointSettings();
+  if (settings.mode != WalCheckpointMode::kSqliteAutomatic) {
+    // The full path, so that the thread opens the same file after a chdir().
+    const char* file = sqlite3_db_filename(raw, "main");
+    db->checkpointer_ = std::make_unique<WalCheckpointer>(file ? file : path, settings);
+    db->checkpointer_->Attach(raw);
+  }
   *out = std::move(db);
   return Status::OK();
 }
 
 Database::~Database() {
   statements_.clear();
+  if (checkpointer_) {
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+    checkpointer_.reset();
+  }
   sqlite3_close(db_);
+}
+
+WalCheckpointStats Database::wal_stats() const {
+  return checkpointer_ ? checkpointer_->stats() : WalCheckpointStats();
 }
 
 Status Database::Exec(const char* sql) {

@@ -1,7 +1,8 @@
 // Database: a thin RAII layer over one SQLite connection as the store uses it: WAL mode, a busy
 // timeout, cached prepared statements, write transactions that take the write lock up front
-// (BEGIN IMMEDIATE) so they never deadlock on a lock upgrade, and SQLite errors mapped to MQ
-// reason codes. Not thread-safe (one per Store).
+// (BEGIN IMMEDIATE) so they never deadlock on a lock upgrade, SQLite errors mapped to MQ
+// reason codes, and WAL checkpoints run by a WalCheckpointer instead of inside a commit. Not
+// thread-safe (one per Store).
 #ifndef KQM_STORE_DATABASE_H_
 #define KQM_STORE_DATABASE_H_
 
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "kqm/store/status.h"
+#include "kqm/store/wal_checkpointer.h"
 
 namespace kqm {
 
@@ -79,6 +81,10 @@ class Database {
   /// Resets every cached statement so that none holds a read snapshot past a transaction.
   void ResetStatements();
 
+  /// What the WAL checkpointing saw on this connection (all zero in WalCheckpointMode::
+  /// kSqliteAutomatic, where SQLite checkpoints inside the commit).
+  WalCheckpointStats wal_stats() const;
+
   sqlite3* raw() { return db_; }
 
  private:
@@ -86,6 +92,7 @@ class Database {
   sqlite3* db_;
   bool synchronous_full_ = false;
   std::map<const char*, std::unique_ptr<Statement>> statements_;
+  std::unique_ptr<WalCheckpointer> checkpointer_;  // destroyed before db_ is closed
 };
 
 /// A transaction on a Database: Begin() takes the write lock at once for a write transaction.
