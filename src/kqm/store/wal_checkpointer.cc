@@ -2,10 +2,12 @@
 // wal_checkpointer_test.cc.
 #include "kqm/store/wal_checkpointer.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 namespace kqm {
 namespace {
@@ -31,6 +33,24 @@ WalCheckpointSettings& CurrentSettings() {
   return *settings;
 }
 
+// Held by a background thread around each of its SQLite calls, and by fork() (through
+// pthread_atfork) from just before it until just after. A process that forks and then opens
+// connections in the child without exec (as a test or an application may) would otherwise
+// inherit SQLite's internal mutexes locked by a thread that does not exist in the child. fork()
+// therefore waits for a running SQLite call of the threads (at most one checkpoint pass).
+std::mutex& ForkGuard() {
+  static std::mutex* mu = new std::mutex;
+  return *mu;
+}
+
+void LockForFork() { ForkGuard().lock(); }
+void UnlockAfterFork() { ForkGuard().unlock(); }
+
+void InstallForkHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] { pthread_atfork(LockForFork, UnlockAfterFork, UnlockAfterFork); });
+}
+
 }  // namespace
 
 void SetWalCheckpointSettings(const WalCheckpointSettings& settings) {
@@ -45,6 +65,7 @@ WalCheckpointSettings GetWalCheckpointSettings() {
 
 WalCheckpointer::WalCheckpointer(std::string path, const WalCheckpointSettings& settings)
     : path_(std::move(path)), settings_(settings), owner_pid_(getpid()) {
+  InstallForkHandlers();
   threshold_ = std::max(1, settings.threshold_frames);
   small_rest_ = std::max(1, threshold_ / 8);
   restart_frames_ = static_cast<int>(std::min<int64_t>(
@@ -130,16 +151,23 @@ void WalCheckpointer::Wake() noexcept {
     std::lock_guard<std::mutex> lock(shared_->mu);
     if (shared_->stop || shared_->start_failed) return;
     shared_->wanted = true;
-    if (!thread_) thread_ = std::make_unique<std::thread>(&WalCheckpointer::Run, this);
+    if (!thread_) {
+      try {
+        thread_ = std::make_unique<std::thread>(&WalCheckpointer::Run, this);
+      } catch (...) {
+        // No thread (out of threads or memory): the bound keeps the WAL in check.
+        shared_->start_failed = true;
+        return;
+      }
+    }
   } catch (...) {
-    // No thread (out of threads or memory): the bound keeps the WAL in check.
-    shared_->start_failed = true;
-    return;
+    return;  // the mutex failed: this commit wakes nobody, a later one will
   }
   shared_->wake.notify_one();
 }
 
 void WalCheckpointer::Run() noexcept {
+  std::unique_lock<std::mutex> guard(ForkGuard());
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
@@ -152,26 +180,36 @@ void WalCheckpointer::Run() noexcept {
   }
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
+    guard.unlock();
     std::lock_guard<std::mutex> lock(shared_->mu);
     shared_->start_failed = true;
     return;
   }
+  guard.unlock();
   Shared& shared = *shared_;
   std::unique_lock<std::mutex> lock(shared.mu);
   shared.worker_db = db;
-  bool residual = false;  // the last checkpoint left frames behind
+  bool residual = false;        // the last checkpoint left frames behind
+  int64_t commits_seen = -1;    // commits_ when the last checkpoint started
   while (!shared.stop) {
     shared.wake.wait_for(lock, settings_.interval, [&] { return shared.stop || shared.wanted; });
     if (shared.stop) break;
-    bool due = shared.wanted || residual;
+    // Besides a commit's request: at the interval, while frames are left behind, or when commits
+    // since the last checkpoint left the WAL at or above the threshold without waking it.
+    int64_t commits = commits_.load(std::memory_order_relaxed);
+    bool due = shared.wanted || residual ||
+               (commits != commits_seen &&
+                last_frames_.load(std::memory_order_relaxed) >= threshold_);
     shared.wanted = false;
     if (!due) continue;
+    commits_seen = commits;
     lock.unlock();
     residual = CheckpointAll(db);
     lock.lock();
   }
   shared.worker_db = nullptr;
   lock.unlock();
+  guard.lock();
   sqlite3_close(db);
 }
 
@@ -181,6 +219,7 @@ bool WalCheckpointer::CheckpointAll(sqlite3* db) noexcept {
     // At the bound the committing connection checkpoints (and so waits, as with SQLite's own
     // automatic checkpoint): a checkpoint here would only make its attempt fail with SQLITE_BUSY.
     if (last_frames_.load(std::memory_order_relaxed) >= bound_) return true;
+    std::unique_lock<std::mutex> guard(ForkGuard());
     int log = -1, done = -1;
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
     // SQLITE_BUSY: another connection is checkpointing; look again at the interval.

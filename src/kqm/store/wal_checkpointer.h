@@ -6,22 +6,27 @@
 // sqlite3_wal_hook): when a commit leaves the WAL at or above the threshold, a background thread
 // wakes and runs a PASSIVE checkpoint on a connection of its own to the same file (a PASSIVE
 // checkpoint never blocks writers or readers, and its fsyncs keep a persistent message durable
-// across a machine crash as before). The thread also looks again at a modest interval while a
-// checkpoint left frames behind. A WAL that reaches `bound_factor` times the threshold (the thread
-// cannot keep up, could not start or could not open its connection) is checkpointed by the
-// committing connection itself, as SQLite would, so the WAL never grows without limit.
+// across a machine crash as before). The thread also looks again at a modest interval. Under a
+// steady load commits arrive while a PASSIVE checkpoint syncs, so it never copies every frame
+// and the WAL could not start again from the beginning: once the WAL holds `restart_factor`
+// times the threshold and only a few frames are left, the thread copies those with a short FULL
+// checkpoint, which holds off writers for about one sync of a few frames. A WAL that reaches
+// `bound_factor` times the threshold (the thread cannot keep up, could not start or could not
+// open its connection) is checkpointed by the committing connection itself, as SQLite would, so
+// the WAL never grows without limit.
 //
 // Threading: OnCommit runs on the thread that owns the Database; the background thread touches
-// only its own connection and the state under `Shared::mu`. The thread starts with the first commit that
-// asks for a checkpoint and is stopped and joined by the destructor (an interrupted checkpoint is
-// harmless: SQLite records progress only when a checkpoint has synced what it copied). A process
-// that exits with a Database still open simply ends the thread with it.
+// only its own connection, atomics and the state under `Shared::mu`. The thread starts with the
+// first commit that asks for a checkpoint and is stopped and joined by the destructor (an
+// interrupted checkpoint is harmless: SQLite records progress only when a checkpoint has synced
+// what it copied). A process that exits with a Database still open ends the thread with it.
 //
 // fork(): the child has no background thread. A child that execs is unaffected (threads do not
-// survive exec and SQLite opens its files close-on-exec). A child that does not exec must not
-// use or destroy the parent's connections (SQLite's rule; the MQI connection table leaves them
-// alone); if it destroys one anyway, the destructor leaves the parent's thread object and
-// connection untouched instead of joining a thread that does not exist there.
+// survive exec and SQLite opens its files close-on-exec). fork() waits until no background thread
+// is inside an SQLite call (pthread_atfork), so a child that does not exec can open and use
+// connections of its own. It must not use or destroy the parent's connections (SQLite's rule; the MQI connection table leaves them
+// alone); if it destroys one anyway, the destructor leaves the parent's thread object, connection
+// and shared state untouched instead of joining a thread that does not exist there.
 #ifndef KQM_STORE_WAL_CHECKPOINTER_H_
 #define KQM_STORE_WAL_CHECKPOINTER_H_
 
@@ -54,7 +59,8 @@ struct WalCheckpointSettings {
   int restart_factor = 4;
   /// The committing connection checkpoints itself at threshold_frames * bound_factor.
   int bound_factor = 10;
-  /// How often the thread looks again while a checkpoint left frames behind.
+  /// How often the thread looks again (while a checkpoint left frames behind, or when commits
+  /// left the WAL above the threshold without waking it).
   std::chrono::milliseconds interval{250};
 };
 

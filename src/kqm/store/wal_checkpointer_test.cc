@@ -166,6 +166,33 @@ TEST_F(WalCheckpointerTest, CloseStopsTheThreadAndTheLastCloseRemovesTheWal) {
   EXPECT_EQ(Rows(db.get()), expected);
 }
 
+TEST_F(WalCheckpointerTest, ChildForkedWhileTheThreadCheckpointsCanUseSqlite) {
+  // As the cross-process tests and applications do: fork without exec and connect in the child.
+  ScopedSettings settings(Settings(WalCheckpointMode::kBackground, 10, 1000000));
+  std::unique_ptr<Database> db = Open();
+  ASSERT_TRUE(db);
+  for (int round = 0; round < 30; round++) {
+    for (int i = 0; i < 20; i++) Put(db.get());  // the thread is checkpointing now, or soon
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      alarm(20);  // a hang (SQLite's mutexes inherited locked) fails the test
+      std::unique_ptr<Database> own;
+      if (!Database::Open(DbPath(), false, &own).ok()) _exit(10);
+      for (int i = 0; i < 20; i++) {
+        if (!own->Exec("INSERT INTO t(v) VALUES(randomblob(300))").ok()) _exit(11);
+      }
+      own.reset();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "round " << round << ", child status " << status;
+  }
+  EXPECT_EQ(Rows(db.get()), 30 * 40);
+}
+
 TEST_F(WalCheckpointerTest, ForkedChildLeavesTheParentsThreadAlone) {
   std::unique_ptr<Database> db = Open();
   ASSERT_TRUE(db);
