@@ -40,7 +40,6 @@ struct MessageRateBlk {
   std::int32_t interval_value = 0;
 
   // Calendar seconds.
-  std::time_t period_start = 0;
   std::time_t next_increment = 0;  ///< INCREMENTAL: when the rate next rises
   std::time_t current_second = 0;
 
@@ -48,7 +47,6 @@ struct MessageRateBlk {
   std::int32_t remaining = 0;  ///< messages of the current second still allowed after the one being sent
 
   // Counter values and spans in ticks.
-  std::int64_t second_start = 0;
   std::int64_t next_due = 0;
   std::int64_t spacing = 0;         ///< frequency / rate; 0 for BURST
   std::int64_t random_spacing = 0;  ///< RANDOM: the last gap drawn

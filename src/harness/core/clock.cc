@@ -56,6 +56,15 @@ Clock& SystemClock() {
   return clock;
 }
 
+SecondWait SleepUntilSecondAfter(Clock& clock, std::time_t second) {
+  SecondWait wait;
+  for (wait.second = clock.Now(); wait.second == second; wait.second = clock.Now()) {
+    clock.SleepMillis(1);
+    if (wait.sleeps < INT32_MAX) ++wait.sleeps;
+  }
+  return wait;
+}
+
 std::string FormatLocalTime(Clock& clock, std::time_t when, const char* format) {
   std::tm local = clock.LocalTime(when);
   char text[64];

@@ -36,6 +36,16 @@ class Clock {
 /// The real clock: CLOCK_MONOTONIC, the seconds of CLOCK_REALTIME, localtime_r(), nanosleep().
 Clock& SystemClock();
 
+/// What a wait for a new calendar second saw: the new second and how many 1 ms sleeps it took.
+struct SecondWait {
+  std::time_t second = 0;
+  std::int32_t sleeps = 0;
+};
+
+/// Sleeps 1 ms at a time until the calendar second is no longer `second` (a sleep rather than a bare
+/// re-read keeps the wait from spinning the processor for up to a second).
+SecondWait SleepUntilSecondAfter(Clock& clock, std::time_t second);
+
 /// strftime of a local time with "%H:%M:%S" (or another format).
 std::string FormatLocalTime(Clock& clock, std::time_t when, const char* format = "%H:%M:%S");
 

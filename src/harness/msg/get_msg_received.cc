@@ -17,7 +17,7 @@
 #include "harness/msg/interval_stamp.h"
 #include "harness/msg/message_details.h"
 #include "harness/msg/received_headers.h"
-#include "harness/msg/timing_seams.h"
+#include "harness/timing/interval_records.h"
 #include "harness/values/find_or_create.h"
 #include "harness/values/variable.h"
 
@@ -64,14 +64,13 @@ void StripHeaders(MCB& mcb, const TestInfoBlk& test, const GetMsgBlk& blk, MQMD&
   }
 }
 
-std::int32_t EndStampedInterval(MCB& mcb, TestInfoBlk& test, const GetMsgBlk& blk, const MQMD& md,
-                                bool arrived) {
+std::int32_t EndStampedInterval(MCB& mcb, const GetMsgBlk& blk, const MQMD& md, bool arrived) {
   if (blk.interval == nullptr || !arrived) return 0;
   const unsigned char* id = blk.interval_in_msg_id ? md.MsgId : blk.interval_in_correl_id ? md.CorrelId : nullptr;
   if (id == nullptr) return 0;
   const std::optional<std::int64_t> start = ReadIntervalStamp(id);
   if (!start) return 0;
-  return AddStampedIntervalRecord(mcb, test, *blk.interval, *start, mcb.clock->Counter());
+  return AppendStampedRecord(mcb, *blk.interval, *start, mcb.clock->Counter());
 }
 
 struct TakenRfh2 {
@@ -106,7 +105,7 @@ std::int32_t TakeReceivedMessage(MCB& mcb, TestInfoBlk& test, const GetMsgBlk& b
   BuffInfoBlk& buffer = message.buffer;
   std::int32_t len = message.data_len;
   StripHeaders(mcb, test, blk, md, buffer.data.get(), len);
-  if (EndStampedInterval(mcb, test, blk, md, message.arrived) != 0) return -1;
+  if (EndStampedInterval(mcb, blk, md, message.arrived) != 0) return -1;
 
   if (StoreMqmd(mcb, test, mqmd_var, md) != 0) return -1;
   RefreshMessageBuiltins(mcb, test, md);

@@ -33,9 +33,9 @@
 #include "harness/msg/message_details.h"
 #include "harness/msg/message_links.h"
 #include "harness/msg/put_msg_run.h"
-#include "harness/msg/timing_seams.h"
 #include "harness/run/reason_codes.h"
 #include "harness/run/step_protocol.h"
+#include "harness/timing/message_rate.h"
 #include "harness/values/find_or_create.h"
 #include "harness/values/variable.h"
 
@@ -140,9 +140,11 @@ enum class RateOutcome { kPut, kBreak, kFailed };
 RateOutcome PassMessageRate(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
   if (!blk.message_rate) return RateOutcome::kPut;
   mcb.no_progress = false;
-  const MessageRateAnswer answer = AwaitMessageRate(mcb, test, *blk.message_rate);
-  if (answer.failed || test.result != 0) return RateOutcome::kFailed;
-  if (!answer.incremental_completed) return RateOutcome::kPut;
+  switch (PaceMessageRate(mcb, test, *blk.message_rate)) {
+    case RateStep::kFailed: return RateOutcome::kFailed;
+    case RateStep::kGo: return RateOutcome::kPut;
+    case RateStep::kCompleted: break;
+  }
   // The next use starts again from From, without waiting for a whole second.
   MessageRateBlk& rate = *blk.message_rate;
   rate.completed = false;

@@ -50,14 +50,8 @@ class Scheduler {
     mcb_.tests_ran = true;
     if (!LogOpen()) mcb_.no_log = true;
     Clock& clock = *mcb_.clock;
-    const std::time_t before = clock.Now();
-    std::time_t now = before;
-    // A one-millisecond sleep instead of a bare re-read keeps the wait from spinning the processor for
-    // up to a second; the phase still starts within a millisecond of the new second.
-    while (now == before) {
-      clock.SleepMillis(1);
-      now = clock.Now();
-    }
+    // The phase starts within a millisecond of a new second.
+    const std::time_t now = SleepUntilSecondAfter(clock, clock.Now()).second;
     mcb_.run_start_time = now;
     mcb_.run_start_counter = clock.Counter();
     const std::string started = FormatLocalTime(clock, now);

@@ -7,7 +7,6 @@
 #include "harness/commands/message_rate_blk.h"
 #include "harness/core/clock.h"
 #include "harness/core/mcb.h"
-#include "harness/core/numbers.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/exec/random_num.h"
 #include "harness/exec/step_details.h"
@@ -27,9 +26,9 @@ bool ResolveNumber(MCB& mcb, TestInfoBlk& test, const std::string& text, const c
     test.result = -1;
     return false;
   }
-  test.result = 0;
-  out = ParseInteger(mcb, &test, *resolved, what);
-  return test.result == 0;
+  const std::optional<std::int32_t> value = ConvertNumber<std::int32_t>(mcb, test, *resolved, what);
+  if (value) out = *value;
+  return value.has_value();
 }
 
 bool ResolveValues(MCB& mcb, TestInfoBlk& test, MessageRateBlk& rate) {
@@ -97,12 +96,11 @@ std::int64_t RandomGap(MCB& mcb, const MessageRateBlk& rate) {
   const double r = DrawRandom(mcb.random_state) / static_cast<double>(kRandomMax);
   const double factor = rate.rate <= 10 ? 1.0 : rate.rate <= 20 ? 1.4 : 1.8;
   const auto gap = static_cast<std::int64_t>(r * static_cast<double>(rate.spacing) * factor);
-  return std::max<std::int64_t>({gap, CounterFrequency(mcb) / 2000, 1});
+  return std::max<std::int64_t>({gap, mcb.half_milli_ticks, 1});
 }
 
 void SetUpSecond(MCB& mcb, MessageRateBlk& rate) {
-  rate.second_start = mcb.clock->Counter();
-  rate.next_due = rate.second_start;
+  rate.next_due = mcb.clock->Counter();
   rate.spacing = CounterFrequency(mcb) / rate.rate;
   switch (rate.mode) {
     case MessageRateMode::kBurst:
@@ -164,13 +162,11 @@ void PaceWithinSecond(MCB& mcb, MessageRateBlk& rate, std::int64_t now) {
 RateStep FirstCall(MCB& mcb, TestInfoBlk& test, MessageRateBlk& rate) {
   Clock& clock = *mcb.clock;
   if (rate.align) {
-    const std::time_t start = clock.Now();
-    while (clock.Now() == start) clock.SleepMillis(1);
+    SleepUntilSecondAfter(clock, clock.Now());
     rate.align = false;
   }
   if (!ResolveValues(mcb, test, rate)) return RateStep::kFailed;
   const std::time_t now = clock.Now();
-  rate.period_start = now;
   rate.current_second = now;
   rate.next_increment = now + rate.interval_value;
   if (rate.from_value != rate.to_value && rate.mode != MessageRateMode::kIncremental) {
@@ -197,13 +193,9 @@ RateStep PaceMessageRate(MCB& mcb, TestInfoBlk& test, MessageRateBlk& rate) {
       return RateStep::kGo;
     }
     // This second's target is reached: wait for the next one.
-    std::int32_t sleeps = 0;
-    while (clock.Now() == rate.current_second) {
-      clock.SleepMillis(1);
-      if (sleeps < INT32_MAX) ++sleeps;
-    }
-    LogMsg(mcb, 130, sleeps);
-    now = clock.Now();
+    const SecondWait wait = SleepUntilSecondAfter(clock, rate.current_second);
+    LogMsg(mcb, 130, wait.sleeps);
+    now = wait.second;
   }
 
   rate.current_second = now;
