@@ -24,9 +24,10 @@
 // fork(): the child has no background thread. A child that execs is unaffected (threads do not
 // survive exec and SQLite opens its files close-on-exec). fork() waits until no background thread
 // is inside an SQLite call (pthread_atfork), so a child that does not exec can open and use
-// connections of its own. It must not use or destroy the parent's connections (SQLite's rule; the MQI connection table leaves them
-// alone); if it destroys one anyway, the destructor leaves the parent's thread object, connection
-// and shared state untouched instead of joining a thread that does not exist there.
+// connections of its own. It must not use or destroy the parent's connections (SQLite's rule; the
+// MQI connection table leaves them alone); if it destroys one anyway, the destructor leaves the
+// parent's thread object, connection and shared state untouched instead of joining a thread that
+// does not exist there.
 #ifndef KQM_STORE_WAL_CHECKPOINTER_H_
 #define KQM_STORE_WAL_CHECKPOINTER_H_
 
