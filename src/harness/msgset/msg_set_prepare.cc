@@ -2,10 +2,13 @@
 // Tested by msg_set_prepare_test.cc.
 #include "harness/msgset/msg_set_prepare.h"
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "harness/core/mcb.h"
 #include "harness/driver/phases.h"
+#include "harness/log/catalogue.h"
 #include "harness/log/message_writers.h"
 #include "harness/mq/local_defaults.h"
 #include "harness/msgset/msg_set.h"
@@ -42,6 +45,49 @@ int BindSegments(MCB& mcb, MsgSetHdr& set) {
       seg.definition = set.FindSegDef(seg.ident);
       if (seg.definition == nullptr) {
         LogMsg(mcb, 148, seg.ident, seg.ident);
+        return -1;
+      }
+    }
+  }
+  return 0;
+}
+
+/// Refuses a segment definition that must contain itself, directly or through other required
+/// segments: its expansion would never end. Walks the bound definitions without recursion, so a long
+/// chain of segments cannot exhaust the stack either. 0 or -1 (logged).
+int RefuseRequiredSegmentCycles(MCB& mcb, const MsgSetHdr& set) {
+  enum class Mark { kOpen, kDone };
+  std::unordered_map<const SegmentDefBlk*, Mark> marks;
+  for (const auto& start : set.seg_defs) {
+    if (marks.contains(start.get())) continue;
+    // Each frame: a definition and the index of the next entry to look at.
+    std::vector<std::pair<const SegmentDefBlk*, std::size_t>> path{{start.get(), 0}};
+    marks[start.get()] = Mark::kOpen;
+    while (!path.empty()) {
+      auto& [def, next] = path.back();
+      if (next == def->entries.size()) {
+        marks[def] = Mark::kDone;
+        path.pop_back();
+        continue;
+      }
+      const TemplateBlk& entry = *def->entries[next++];
+      if (entry.kind != TemplateKind::kSegment || entry.min_occurs < 1) continue;
+      const SegmentDefBlk* inner = static_cast<const SegmentBlk&>(entry).definition;
+      if (inner == nullptr) continue;
+      auto mark = marks.find(inner);
+      if (mark == marks.end()) {
+        marks[inner] = Mark::kOpen;
+        path.emplace_back(inner, 0);
+      } else if (mark->second == Mark::kOpen) {
+        std::string chain;
+        bool in_cycle = false;
+        for (const auto& frame : path) {
+          in_cycle = in_cycle || frame.first == inner;
+          if (in_cycle) chain += frame.first->ident + " > ";
+        }
+        chain += inner->ident;
+        LogMsg(mcb, kErrorDetail, "<SegDef Type=\"" + inner->ident + "\"...> contains itself through its required segments " +
+                             chain + ": give one of them MinOccurs=\"0\"");
         return -1;
       }
     }
@@ -218,6 +264,7 @@ std::string MsgSetNodePath(const MsgSetTreeNode& node) {
 
 int PrepareMsgSet(MCB& mcb, MsgSetHdr& set) {
   if (BindSegments(mcb, set) != 0) return -1;
+  if (RefuseRequiredSegmentCycles(mcb, set) != 0) return -1;
   NumberChildren(set.data_root);
   int number = 0;
   for (auto& msg_ptr : set.data_root.children) {

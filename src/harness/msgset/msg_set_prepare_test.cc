@@ -103,5 +103,49 @@ TEST_F(MsgSetPrepareTest, UnboundSegmentsAreRefused) {
             std::string::npos);
 }
 
+TEST_F(MsgSetPrepareTest, RequiredSegmentsThatContainThemselvesAreRefused) {
+  struct Case {
+    const char* label;
+    const char* templates;
+    const char* message;  ///< empty: the set prepares
+  };
+  const Case cases[] = {
+      {"directly",
+       "<SegDef Type=\"Item\"><Element Name=\"Code\" Type=\"Char\" Len=\"4\"/><Segment Type=\"Item\"/></SegDef>",
+       "E+++   <SegDef Type=\"Item\"...> contains itself through its required segments Item > Item: give one of them "
+       "MinOccurs=\"0\"."},
+      {"through another",
+       "<SegDef Type=\"A\"><Segment Type=\"B\"/></SegDef><SegDef Type=\"B\"><Element Name=\"E\" Type=\"Int8\"/>"
+       "<Segment Type=\"C\"/></SegDef><SegDef Type=\"C\"><Segment Type=\"A\" MinOccurs=\"2\" MaxOccurs=\"2\"/></SegDef>",
+       "contains itself through its required segments A > B > C > A"},
+      {"cycle below an acyclic start",
+       "<SegDef Type=\"Top\"><Segment Type=\"Loop\"/></SegDef><SegDef Type=\"Loop\"><Segment Type=\"Loop\"/></SegDef>",
+       "required segments Loop > Loop:"},
+      {"optional self-reference", "<SegDef Type=\"T\"><Element Name=\"E\" Type=\"Int8\"/><Segment Type=\"T\" MinOccurs=\"0\"/></SegDef>",
+       ""},
+      {"shared segment, no cycle",
+       "<SegDef Type=\"L\"><Element Name=\"E\" Type=\"Int8\"/></SegDef><SegDef Type=\"P\"><Segment Type=\"L\"/>"
+       "</SegDef><SegDef Type=\"Q\"><Segment Type=\"P\"/><Segment Type=\"L\"/></SegDef>",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    MCB fresh;
+    fresh.control = std::make_unique<ControlInfoBlk>();
+    ConsoleCapture console;
+    MsgSetHdr& set = *FindOrCreateMsgSet(fresh, "S");
+    ASSERT_EQ(ParseMsgSetText(fresh, set, std::string("<MsgSet><MessageTemplates>") + c.templates +
+                                              "</MessageTemplates><Messages/></MsgSet>"),
+              0)
+        << console.Text();
+    if (*c.message == '\0') {
+      EXPECT_EQ(PrepareMsgSet(fresh, set), 0) << console.Text();
+    } else {
+      EXPECT_EQ(PrepareMsgSet(fresh, set), -1);
+      EXPECT_NE(console.Text().find(c.message), std::string::npos) << console.Text();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane
