@@ -3,11 +3,8 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <langinfo.h>
 #include <locale.h>
-#include <sstream>
 
 namespace korvane {
 namespace {
@@ -40,21 +37,6 @@ constexpr const char* kCLocaleCodeset = "ANSI_X3.4-1968";
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-// A shell value: surrounding double or single quotes removed.
-std::string Unquote(std::string value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front())
-    return value.substr(1, value.size() - 2);
-  return value;
 }
 
 }  // namespace
@@ -91,28 +73,6 @@ std::string CodePageOfCodeset(std::string_view codeset) {
   return ccsid == 0 ? std::string() : std::to_string(ccsid);
 }
 
-std::optional<std::string> LocaleNameFromConfig(std::string_view config_text) {
-  // Later assignments of a name win, as in a shell; LC_ALL wins over LC_CTYPE over LANG.
-  std::optional<std::string> lc_all, lc_ctype, lang;
-  std::istringstream in{std::string(config_text)};
-  for (std::string line; std::getline(in, line);) {
-    std::string text = Trim(line);
-    if (text.empty() || text[0] == '#') continue;
-    if (text.rfind("export ", 0) == 0) text = Trim(std::string_view(text).substr(7));
-    const size_t eq = text.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string name = Trim(std::string_view(text).substr(0, eq));
-    std::string value = Unquote(Trim(std::string_view(text).substr(eq + 1)));
-    if (value.empty()) continue;
-    if (name == "LC_ALL") lc_all = value;
-    else if (name == "LC_CTYPE") lc_ctype = value;
-    else if (name == "LANG") lang = value;
-  }
-  if (lc_all) return lc_all;
-  if (lc_ctype) return lc_ctype;
-  return lang;
-}
-
 std::string CodesetOfLocale(const std::string& locale_name) {
   if (locale_name.empty() || locale_name == "C" || locale_name == "POSIX") return kCLocaleCodeset;
   if (locale_t loc = newlocale(LC_CTYPE_MASK, locale_name.c_str(), static_cast<locale_t>(nullptr))) {
@@ -128,18 +88,27 @@ std::string CodesetOfLocale(const std::string& locale_name) {
   return codeset.empty() ? kCLocaleCodeset : codeset;
 }
 
-std::string SystemDefaultCodesetFrom(const std::vector<std::string>& config_files) {
-  for (const std::string& path : config_files) {
-    std::ifstream file(path);
-    if (!file) continue;
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (std::optional<std::string> name = LocaleNameFromConfig(text)) return CodesetOfLocale(*name);
-  }
-  return kCLocaleCodeset;
+namespace {
+
+std::optional<std::string> Env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
-std::string SystemDefaultCodeset() {
-  return SystemDefaultCodesetFrom({"/etc/default/locale", "/etc/locale.conf"});
+}  // namespace
+
+LocaleEnvironment ProcessLocaleEnvironment() { return {Env("LC_ALL"), Env("LC_CTYPE"), Env("LANG")}; }
+
+std::string LocaleNameOf(const LocaleEnvironment& env) {
+  for (const std::optional<std::string>* setting : {&env.lc_all, &env.lc_ctype, &env.lang}) {
+    if (*setting && !(*setting)->empty()) return **setting;
+  }
+  return "C";
+}
+
+std::string DefaultCodePageText(const LocaleEnvironment& env) {
+  return CodePageOfCodeset(CodesetOfLocale(LocaleNameOf(env)));
 }
 
 std::string UserDefaultCodeset() {
@@ -155,7 +124,7 @@ std::string UserDefaultCodeset() {
   return codeset != nullptr && *codeset != '\0' ? codeset : kCLocaleCodeset;
 }
 
-std::string SystemDefaultCodePage() { return CodePageOfCodeset(SystemDefaultCodeset()); }
+std::string SystemDefaultCodePage() { return DefaultCodePageText(ProcessLocaleEnvironment()); }
 std::string UserDefaultCodePage() { return CodePageOfCodeset(UserDefaultCodeset()); }
 
 }  // namespace korvane
