@@ -131,6 +131,12 @@ void ResolveText(MCB& mcb, const TestInfoBlk* test, std::span<unsigned char> fie
 
 }  // namespace
 
+bool CmqTextNamesConstant(std::string_view text, CmqFamily family) {
+  NameScanner scanner(Trimmed(text), CmqFamilyOf(family).min_length);
+  std::optional<std::string_view> name = scanner.Next();
+  return name && FindCmqName(family, *name) != nullptr;
+}
+
 void ResolveCmqValue(MCB& mcb, const TestInfoBlk* test, std::span<unsigned char> field,
                      std::optional<std::span<const unsigned char>> default_value, std::string_view text,
                      CmqFamily family) {

@@ -47,6 +47,11 @@ void ResolveCmqValue(MCB& mcb, const TestInfoBlk* test, std::span<unsigned char>
 void ResolveCmqValue(MCB& mcb, const TestInfoBlk* test, MQLONG& field, std::optional<MQLONG> default_value,
                      std::string_view text, CmqFamily family);
 
+/// True when ResolveCmqValue gives a text or bytes field of `family` the characters or bytes of a
+/// known constant for `text` instead of the text's own characters: the first name that the scanner
+/// finds in it is one the family knows ("MQCI_NONE", "x MQCI_NONE"; not "MQCI_NONEX").
+bool CmqTextNamesConstant(std::string_view text, CmqFamily family);
+
 /// Message-set elements whose values may be constant names: the element type decides which name
 /// prefixes are constants and which family each prefix stands for.
 enum class CmqElementKind { kChar, kHex, kInteger };

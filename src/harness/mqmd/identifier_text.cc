@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "harness/mqmd/cmq_value.h"
+
 namespace korvane {
 namespace {
 
@@ -20,10 +22,12 @@ int HexValue(char c) {
 }
 
 /// With the reference rule, a text that the MQMD builder would not read back as the same bytes: one
-/// that begins with "0x" (read as hexadecimal) or holds one of the "no identifier" names.
+/// that begins with "0x" (read as hexadecimal) or whose first constant name is one of the "no
+/// identifier" names (read as 24 nulls). A text that merely contains such a name ("MQCI_NONEX") reads
+/// back as itself.
 bool ReadsBackDifferently(std::string_view text) {
-  return text.starts_with("0x") || text.find("MQMI_NONE") != std::string_view::npos ||
-         text.find("MQCI_NONE") != std::string_view::npos || text.find("MQGI_NONE") != std::string_view::npos;
+  return text.starts_with("0x") || CmqTextNamesConstant(text, CmqFamily::kMqmi) ||
+         CmqTextNamesConstant(text, CmqFamily::kMqci) || CmqTextNamesConstant(text, CmqFamily::kMqgi);
 }
 
 }  // namespace

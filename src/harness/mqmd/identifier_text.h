@@ -5,8 +5,8 @@
 // hexadecimal digits per byte otherwise. With the reference rule, "%", "[" and "]" count as not
 // printable, so that an identifier stored into a variable never holds what value resolution would
 // take as a reference or a subscript; detail lines show identifiers without the rule. The rule also
-// gives the hexadecimal form to a text that begins with "0x" or holds MQMI_NONE, MQCI_NONE or
-// MQGI_NONE, because the MQMD builder would read such a text back as other bytes.
+// gives the hexadecimal form to a text that the MQMD builder would read back as other bytes: one that
+// begins with "0x", or whose first constant name is MQMI_NONE, MQCI_NONE or MQGI_NONE.
 #pragma once
 
 #include <cstdint>

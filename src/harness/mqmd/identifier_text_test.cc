@@ -40,6 +40,12 @@ TEST(IdentifierText, PrintableUpToNullsOrHex) {
       {"0x41", "0x41", "0x30783431" + std::string(40, '0')},
       {"AMQCI_NONE", "AMQCI_NONE", "0x414d5143495f4e4f4e45" + std::string(28, '0')},
       {"x0x", "x0x", "x0x"},
+      {"MQCI_NONE", "MQCI_NONE", "0x4d5143495f4e4f4e45" + std::string(30, '0')},
+      {"id MQGI_NONE", "id MQGI_NONE", "0x6964204d5147495f4e4f4e45" + std::string(24, '0')},
+      // A text that only contains such a name, or names it after another name, reads back as itself.
+      {"MQCI_NONEX", "MQCI_NONEX", "MQCI_NONEX"},
+      {"MQMI_NONE_1", "MQMI_NONE_1", "MQMI_NONE_1"},
+      {"MQXX MQCI_NONE", "MQXX MQCI_NONE", "MQXX MQCI_NONE"},
       // A null followed by anything but nulls, or an unprintable byte, gives hex.
       {std::string("AB\0C", 4), "0x41420043" + std::string(40, '0'), "0x41420043" + std::string(40, '0')},
       {"\x01", "0x01" + std::string(46, '0'), "0x01" + std::string(46, '0')},
