@@ -8,6 +8,7 @@
 #include "harness/commands/wait_commands.h"
 #include "harness/console/console_commands.h"
 #include "harness/core/clock.h"
+#include "harness/core/interrupt.h"
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/data/text_values.h"
@@ -81,6 +82,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, WaitTimeBlk& c) {
     case WaitKind::kIntervalMillis:
       WriteRun(mcb, test, c.Name(), " IntervalMillis=" + std::to_string(c.millis));
       mcb.clock->SleepMillis(c.millis);
+      if (PendingInterrupt() != 0) return 0;  // cut short: the run ends before the wait completes
       return CompleteCommand(mcb, test, c, 0, 0);
     case WaitKind::kTime: {
       // "HHMMSS " against the target over at most 8 characters, ignoring case: a target that still

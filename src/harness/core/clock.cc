@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "harness/core/interrupt.h"
+
 namespace korvane {
 namespace {
 
@@ -41,7 +43,8 @@ class RealClock : public Clock {
     timespec want{static_cast<std::time_t>(nanos / kCounterFrequency),
                   static_cast<long>(nanos % kCounterFrequency)};
     timespec left{};
-    while (nanosleep(&want, &left) == -1 && errno == EINTR) want = left;
+    // A signal that asks the run to end cuts the sleep short; any other one resumes it.
+    while (nanosleep(&want, &left) == -1 && errno == EINTR && PendingInterrupt() == 0) want = left;
   }
   void SpinUntil(std::int64_t due) override {
     while (Counter() < due) {

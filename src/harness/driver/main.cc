@@ -1,4 +1,7 @@
 // Entry point of KorvaneS: KorvaneS <ScriptFile> [parameter ...]
+#include <cstdio>
+
+#include "harness/core/interrupt.h"
 #include "harness/core/mcb.h"
 #include "harness/driver/driver.h"
 
@@ -7,4 +10,9 @@ namespace {
 korvane::MCB g_mcb;
 }  // namespace
 
-int main(int argc, char** argv) { return korvane::RunKorvaneS(g_mcb, argc, argv); }
+int main(int argc, char** argv) {
+  // Console lines reach a file or a pipe as they are written, so a run that is killed keeps them.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  korvane::InstallInterruptHandlers();
+  return korvane::RunKorvaneS(g_mcb, argc, argv);
+}

@@ -282,7 +282,8 @@ constexpr std::array<const char*, kLastMessage + 1> kCatalogue = {
     /* 271 */ "E271 Can only use either the <File> and optinal <Mask> combination or <RegEx> in a <Compare>.\n",
 };
 
-constexpr std::array<const char*, 5> kDetailLines = {
+constexpr std::array<const char*, 6> kDetailLines = {
+    /* 994 */ "E+++ %s.\n",
     /* 995 */ "I+++ Test Num=%03d     %s\n",
     /* 996 */ "E+++ Test Num=%03d     %s.\n",
     /* 997 */ "E+++   %s.\n",
@@ -296,12 +297,12 @@ constexpr std::array<int, 9> kElementPathMessages = {13, 16, 23, 78, 115, 125, 1
 }  // namespace
 
 bool IsCatalogued(int number) {
-  return (number >= 0 && number <= kLastMessage) || (number >= kTestInfoDetailOpen && number <= kInfoDetail);
+  return (number >= 0 && number <= kLastMessage) || (number >= kFirstDetail && number <= kInfoDetail);
 }
 
 const char* GetMessageText(int number) {
   if (number >= 0 && number <= kLastMessage) return kCatalogue[number];
-  if (number >= kTestInfoDetailOpen && number <= kInfoDetail) return kDetailLines[number - kTestInfoDetailOpen];
+  if (number >= kFirstDetail && number <= kInfoDetail) return kDetailLines[number - kFirstDetail];
   return "";
 }
 

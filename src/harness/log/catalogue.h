@@ -1,6 +1,6 @@
 // The numbered message catalogue: every text that KorvaneS writes to the log, the report, the user log
 // or the console. Entry 0 is a placeholder, 1 and 2 are the start and finish banners, 3 to 271 the
-// numbered messages ("E005 ...", "I028 ...", "W110 ..."), and 995 to 999 the detail lines that continue
+// numbered messages ("E005 ...", "I028 ...", "W110 ..."), and 994 to 999 the detail lines that continue
 // the message before them. Texts are printf-style formats over their own arguments and end in a line
 // break, except the nine element-path prefixes, which the element path completes (element_path.h).
 //
@@ -19,17 +19,20 @@ namespace korvane {
 /// Highest number of the catalogue proper (entries 0 to kLastMessage).
 inline constexpr int kLastMessage = 271;
 
-/// Detail lines: they carry no number of their own and continue the message written before them.
+/// Detail lines: they carry no number of their own and continue the message written before them,
+/// except the run's own error line 994, which stands alone (an interrupted run, a breached limit).
+inline constexpr int kFirstDetail = 994;
+inline constexpr int kRunErrorDetail = 994;      ///< "E+++ %s."
 inline constexpr int kTestInfoDetailOpen = 995;  ///< "I+++ Test Num=%03d     %s" (no closing full stop)
 inline constexpr int kTestErrorDetail = 996;     ///< "E+++ Test Num=%03d     %s."
 inline constexpr int kErrorDetail = 997;         ///< "E+++   %s."
 inline constexpr int kTestInfoDetail = 998;      ///< "I+++ Test Num=%03d     %s."
 inline constexpr int kInfoDetail = 999;          ///< "I+++   %s."
 
-/// True for 0 to 271 and 995 to 999.
+/// True for 0 to 271 and 994 to 999.
 bool IsCatalogued(int number);
 
-/// The catalogue text of `number` (0 to 271, 995 to 999), as a format over the message's arguments.
+/// The catalogue text of `number` (0 to 271, 994 to 999), as a format over the message's arguments.
 /// Any other number is a caller's error and gives "" (never null).
 const char* GetMessageText(int number);
 

@@ -49,6 +49,7 @@ const PinnedText kPinned[] = {
     {270, "W270 MQCONN server connection to QMgr=\"%s\" previously established, CC=%d, RC=%d,  commit "
           "processing could be compromised.\n"},
     {271, "E271 Can only use either the <File> and optinal <Mask> combination or <RegEx> in a <Compare>.\n"},
+    {994, "E+++ %s.\n"},
     {995, "I+++ Test Num=%03d     %s\n"},
     {996, "E+++ Test Num=%03d     %s.\n"},
     {997, "E+++   %s.\n"},
@@ -88,12 +89,13 @@ TEST(CatalogueTest, LineBreakEndsEveryTextButTheElementPathPrefixes) {
     }
   }
   EXPECT_EQ(prefixes, 9);
-  for (int n = kTestInfoDetailOpen; n <= kInfoDetail; ++n) {
+  for (int n = kFirstDetail; n <= kInfoDetail; ++n) {
     EXPECT_TRUE(std::string(GetMessageText(n)).ends_with("\n")) << n;
   }
 }
 
 TEST(CatalogueTest, DetailLinesAreErrorsOrInformationByTheirLetter) {
+  EXPECT_TRUE(IsErrorMessage(kRunErrorDetail));
   EXPECT_FALSE(IsErrorMessage(kTestInfoDetailOpen));
   EXPECT_TRUE(IsErrorMessage(kTestErrorDetail));
   EXPECT_TRUE(IsErrorMessage(kErrorDetail));
@@ -102,14 +104,14 @@ TEST(CatalogueTest, DetailLinesAreErrorsOrInformationByTheirLetter) {
 }
 
 TEST(CatalogueTest, NumbersOutsideTheCatalogueGiveAnEmptyText) {
-  for (int n : {-1, 272, 994, 1000, 123456}) {
+  for (int n : {-1, 272, 993, 1000, 123456}) {
     EXPECT_FALSE(IsCatalogued(n)) << n;
     ASSERT_NE(GetMessageText(n), nullptr);
     EXPECT_STREQ(GetMessageText(n), "") << n;
     EXPECT_EQ(MessageLetter(n), '\0');
     EXPECT_FALSE(IsErrorMessage(n));
   }
-  for (int n : {0, 1, 271, 995, 999}) EXPECT_TRUE(IsCatalogued(n)) << n;
+  for (int n : {0, 1, 271, 994, 995, 999}) EXPECT_TRUE(IsCatalogued(n)) << n;
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <ctime>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "harness/commands/control_flow_commands.h"
+#include "harness/core/interrupt.h"
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/driver/phases.h"
@@ -27,9 +29,10 @@ class Scheduler {
     StartExecutionPhase();
     mcb_.no_progress = true;
     while (!mcb_.active_tests.empty()) {
+      if (Interrupted()) return;
       for (auto it = mcb_.active_tests.begin(); it != mcb_.active_tests.end();) {
         auto next = std::next(it);
-        if (!Visit(it)) return;
+        if (!Visit(it) || Interrupted()) return;
         it = next;
       }
       if (mcb_.active_tests.empty()) return;
@@ -73,6 +76,18 @@ class Scheduler {
     }
     test.loop_to_leave = nullptr;
     if (test.CurrentCommand() == nullptr) EndTest(it);
+    return true;
+  }
+
+  // At a step boundary: a SIGINT or SIGTERM received ends the run, said in the log, the report and on
+  // the console. The tests still active or pending stay counted as incomplete.
+  bool Interrupted() {
+    const int signal_number = PendingInterrupt();
+    if (signal_number == 0) return false;
+    const std::string line = "Run interrupted by signal " + std::to_string(signal_number);
+    LogMsg(mcb_, kRunErrorDetail, line);  // without a log it reaches the console
+    if (LogOpen()) ConsoleMsg(kRunErrorDetail, line);
+    if (ReportOpen()) ReportMsg(mcb_, kRunErrorDetail, line);
     return true;
   }
 

@@ -9,8 +9,9 @@
 // sleep of `ConcurrencyWait` milliseconds through the MCB's clock.
 //
 // The run ends when the active list is empty, or early when the failure flag is set after a step
-// (E037) or a command fails under OnError "FATAL" (E064). Tests left active or pending then stay
-// counted as incomplete.
+// (E037) or a command fails under OnError "FATAL" (E064), or at the first step boundary after a
+// SIGINT or SIGTERM ("E+++ Run interrupted by signal N." in the log, the report and on the console).
+// Tests left active or pending then stay counted as incomplete.
 #pragma once
 
 #include <cstdint>

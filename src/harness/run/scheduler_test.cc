@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "harness/core/interrupt.h"
 #include "harness/run/run_test_fixture.h"
 
 namespace korvane {
@@ -411,6 +414,48 @@ TEST_F(RunTest, ADestroyedTestReleasesItsCommandBlocks) {
   Run();
   EXPECT_TRUE(gone);
   EXPECT_TRUE(mcb_.active_tests.empty());
+}
+
+// A step function that receives SIGTERM during its third call.
+std::int32_t StepInterruptedOnThirdCall(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
+  static int calls = 0;
+  std::int32_t result = FakeStep(mcb, test, command);
+  if (++calls == 3) SetPendingInterrupt(SIGTERM);
+  return result;
+}
+
+TEST_F(RunTest, ASignalEndsTheRunAtTheNextStepBoundary) {
+  table_[static_cast<int>(CommandType::kStdOut) - 1].function = StepInterruptedOnThirdCall;
+  auto a = NewTest("A");
+  auto waiting = a.Add(CommandType::kStdOut, Plan().Wait(100));
+  AddTest(a.Build());
+  auto b = NewTest("B");
+  auto pending = b.Add(CommandType::kStdOut);
+  AddTest(b.Build());
+  Run();
+  SetPendingInterrupt(0);
+  const std::string line = "E+++ Run interrupted by signal 15.";
+  EXPECT_EQ(LogLines().back(), line);
+  EXPECT_EQ(ReportLines().back(), line);
+  EXPECT_THAT(console_.Text(), HasSubstr(line + "\n"));
+  EXPECT_EQ(waiting->results.size(), 3u);  // no visit after the one that saw the signal
+  EXPECT_TRUE(pending->results.empty());
+  EXPECT_EQ(mcb_.tests_incomplete, 2);
+  EXPECT_FALSE(mcb_.Failed());
+}
+
+TEST_F(RunTest, ASignalBeforeTheRunStartsRunsNoStep) {
+  control().log_stream.reset();
+  control().report_stream.reset();
+  auto a = NewTest("A");
+  auto never = a.Add(CommandType::kStdOut);
+  AddTest(a.Build());
+  SetPendingInterrupt(SIGINT);
+  Run();
+  SetPendingInterrupt(0);
+  EXPECT_THAT(console_.Text(), HasSubstr("E+++ Run interrupted by signal 2.\n"));
+  EXPECT_TRUE(never->results.empty());
+  EXPECT_EQ(mcb_.tests_incomplete, 1);
 }
 
 }  // namespace
