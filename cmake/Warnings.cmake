@@ -1,5 +1,10 @@
 # Compiler flags shared by every target of the project.
 add_compile_options(-Wall -Wextra -Werror)
+# GCC 12 at -O3 (the Release build) reports -Wrestrict for its own std::string concatenation
+# (" " + std::string(...)), a false positive fixed in GCC 13 (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+endif()
 if(KORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

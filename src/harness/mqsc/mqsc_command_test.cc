@@ -25,9 +25,11 @@ namespace {
 using Lines = std::vector<std::string>;
 using Bytes = std::vector<MQBYTE>;
 
+// Grown then copied into: GCC 12 at -O3 reports a false -Wstringop-overflow for insert() here.
 void AddLong(Bytes& bytes, MQLONG value) {
-  const auto* p = reinterpret_cast<const MQBYTE*>(&value);
-  bytes.insert(bytes.end(), p, p + 4);
+  size_t at = bytes.size();
+  bytes.resize(at + 4);
+  std::memcpy(bytes.data() + at, &value, 4);
 }
 
 /// A response: MQCFH with `count` parameters, then `parameters` as given.
