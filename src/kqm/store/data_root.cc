@@ -2,6 +2,7 @@
 #include "kqm/store/data_root.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -40,15 +41,21 @@ std::string DataRoot() {
   return HomeDir() + "/.local/share/korvane/qm";
 }
 
+std::string DataRootFile(std::string_view file) { return DataRoot() + "/" + std::string(file); }
+
 // A queue-manager name may hold "/", which must not become a path separator (nor may "." or ".."
-// climb out of the data root): each byte outside [A-Za-z0-9._] is written as %XX.
+// climb out of the data root): each byte outside [A-Za-z0-9._] is written as %XX. The data root's
+// own files are "default" and names with a "-", which no folder holds; a queue manager named
+// "default" lives in "%64efault".
 std::string QueueManagerDir(const std::string& name) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string folder;
+  bool reserved = name == "default";
   for (char c : name) {
     unsigned char u = static_cast<unsigned char>(c);
     bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                  c == '_' || (c == '.' && name != "." && name != "..");
+    if (reserved && folder.empty()) plain = false;
     if (plain) {
       folder += c;
     } else {
@@ -66,7 +73,18 @@ bool IsValidQueueManagerName(std::string_view name) { return ValidNameChars(name
 
 bool IsValidObjectName(std::string_view name) { return ValidNameChars(name); }
 
-bool MakeDirectories(const std::string& path, std::string* err) {
+CreateModes ModesUnderDataRoot() {
+  CreateModes modes;
+  struct stat st;
+  if (stat(DataRoot().c_str(), &st) == 0 && (st.st_mode & S_ISGID) &&
+      (st.st_mode & S_IRWXG) == S_IRWXG) {
+    modes.folder = 02770;
+    modes.file = 0660;
+  }
+  return modes;
+}
+
+bool MakeDirectories(const std::string& path, mode_t mode, std::string* err) {
   if (path.empty()) return true;
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
@@ -76,13 +94,45 @@ bool MakeDirectories(const std::string& path, std::string* err) {
   }
   size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0) {
-    if (!MakeDirectories(path.substr(0, slash), err)) return false;
+    if (!MakeDirectories(path.substr(0, slash), mode, err)) return false;
   }
-  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+  if (mkdir(path.c_str(), mode) != 0) {
+    if (errno == EEXIST) return true;  // made by another process meanwhile: theirs to set
     *err = "cannot create " + path + ": " + strerror(errno);
     return false;
   }
+  // mkdir() applies the umask; the mode is meant exactly.
+  if (chmod(path.c_str(), mode) != 0) {
+    *err = "cannot set the mode of " + path + ": " + strerror(errno);
+    return false;
+  }
   return true;
+}
+
+bool MakeQueueManagerDir(const std::string& dir, std::string* err) {
+  if (!MakeDirectories(DataRoot(), 0700, err)) return false;
+  return MakeDirectories(dir, ModesUnderDataRoot().folder, err);
+}
+
+int OpenWithMode(const std::string& path, int flags, mode_t mode) {
+  if (flags & O_CREAT) {
+    int fd = open(path.c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = open(path.c_str(), flags | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      // open() applies the umask; the mode is meant exactly.
+      if (fchmod(fd, mode) != 0) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+        return -1;
+      }
+      return fd;
+    }
+    if (errno != EEXIST) return -1;  // else made by another process meanwhile
+    flags &= ~O_CREAT;
+  }
+  return open(path.c_str(), flags | O_CLOEXEC);
 }
 
 }  // namespace kqm

@@ -15,13 +15,32 @@
 
 #include "kqm/store/data_root.h"
 #include "kqm/store/database.h"
+#include "kqm/store/error_log.h"
 #include "kqm/store/messages.h"
 #include "kqm/store/schema.h"
 
 namespace kqm {
 namespace {
 
-std::string DefaultFilePath() { return DataRoot() + "/default"; }
+std::string DefaultFilePath() { return DataRootFile("default"); }
+
+// Before queue-manager folders avoided the data root's own file names, a queue manager named
+// "default" lived in the folder "default" (and no default could be set): move it to its folder.
+void MoveCollidingFolder() {
+  std::string old_dir = DataRootFile("default");
+  struct stat st;
+  if (stat(old_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (stat((old_dir + "/qm.db").c_str(), &st) != 0) return;
+  std::string new_dir = QueueManagerDir("default");
+  if (stat(new_dir.c_str(), &st) == 0) return;
+  rename(old_dir.c_str(), new_dir.c_str());
+}
+
+// A failure of the data root's files (not of one store), recorded in the data root's error log.
+Status RootFailure(std::string text) {
+  RecordStoreError("", MQRC_RESOURCE_PROBLEM, text);
+  return Status::Error(MQRC_RESOURCE_PROBLEM, std::move(text));
+}
 
 Status BadName(const std::string& name) {
   return Status::Error(MQRC_Q_MGR_NAME_ERROR, "invalid queue manager name '" + name + "'");
@@ -51,20 +70,21 @@ bool DecodeFolderName(const std::string& folder, std::string* name) {
   return IsValidQueueManagerName(*name) && QueueManagerDir(*name) == DataRoot() + "/" + folder;
 }
 
+// Writes `text` to `path` through a temporary file named with a "-" (no queue-manager folder is).
 Status WriteFileAtomically(const std::string& path, const std::string& text) {
-  std::string tmp = path + ".tmp." + std::to_string(getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      unlink(tmp.c_str());
-      return Status::Error(MQRC_RESOURCE_PROBLEM, "cannot write " + tmp);
-    }
+  std::string tmp = path + "-new." + std::to_string(getpid());
+  int fd = OpenWithMode(tmp, O_WRONLY | O_CREAT | O_TRUNC, ModesUnderDataRoot().file);
+  bool written = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  std::string err = strerror(errno);
+  if (fd >= 0 && close(fd) != 0) written = false;
+  if (!written) {
+    unlink(tmp.c_str());
+    return RootFailure("cannot write " + tmp + ": " + err);
   }
   if (rename(tmp.c_str(), path.c_str()) != 0) {
     std::string err = strerror(errno);
     unlink(tmp.c_str());
-    return Status::Error(MQRC_RESOURCE_PROBLEM, "cannot write " + path + ": " + err);
+    return RootFailure("cannot write " + path + ": " + err);
   }
   return Status::OK();
 }
@@ -77,7 +97,17 @@ Status CreateQueueManager(const std::string& name, const CreateOptions& options)
     return Status::Error(MQRC_OPTIONS_ERROR, "CCSID out of range: " + std::to_string(options.ccsid));
   }
   std::string err;
-  if (!MakeDirectories(QueueManagerDir(name), &err)) return Status::Error(MQRC_RESOURCE_PROBLEM, err);
+  MoveCollidingFolder();
+  if (!MakeQueueManagerDir(QueueManagerDir(name), &err)) {
+    return RootFailure(err);
+  }
+  // The database file is made here, so that it gets its mode whatever the umask; SQLite gives
+  // its -wal and -shm files the same mode.
+  int fd = OpenWithMode(QueueManagerDbPath(name), O_RDWR | O_CREAT, ModesUnderDataRoot().file);
+  if (fd < 0) {
+    return RootFailure("cannot create " + QueueManagerDbPath(name) + ": " + strerror(errno));
+  }
+  close(fd);
   std::unique_ptr<Database> db;
   Status s = Database::Open(QueueManagerDbPath(name), true, &db);
   if (!s.ok()) return s;
@@ -88,6 +118,7 @@ Status CreateQueueManager(const std::string& name, const CreateOptions& options)
 }
 
 bool QueueManagerExists(const std::string& name) {
+  if (name == "default") MoveCollidingFolder();
   return IsValidQueueManagerName(name) && FileExists(QueueManagerDbPath(name));
 }
 
@@ -110,10 +141,11 @@ Status DeleteQueueManager(const std::string& name) {
     }
   }
   std::string dir = QueueManagerDir(name);
-  for (const char* file : {"/qm.db", "/qm.db-wal", "/qm.db-shm", "/qm.db-journal"}) {
+  for (const char* file : {"/qm.db", "/qm.db-wal", "/qm.db-shm", "/qm.db-journal", "/errors.log",
+                           "/errors.log.1"}) {
     std::string path = dir + file;
     if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-      return Status::Error(MQRC_RESOURCE_PROBLEM, "cannot delete " + path + ": " + strerror(errno));
+      return RootFailure("cannot delete " + path + ": " + strerror(errno));
     }
   }
   rmdir(dir.c_str());
@@ -126,6 +158,7 @@ Status DeleteQueueManager(const std::string& name) {
 
 Status ListQueueManagers(std::vector<std::string>* names) {
   names->clear();
+  MoveCollidingFolder();
   DIR* dir = opendir(DataRoot().c_str());
   if (!dir) return Status::OK();
   while (struct dirent* entry = readdir(dir)) {
@@ -141,6 +174,7 @@ Status ListQueueManagers(std::vector<std::string>* names) {
 
 Status GetDefaultQueueManager(std::optional<std::string>* name) {
   name->reset();
+  MoveCollidingFolder();
   std::ifstream in(DefaultFilePath());
   std::string line;
   if (!in || !std::getline(in, line)) return Status::OK();
