@@ -10,6 +10,8 @@
 #include <new>
 #include <string>
 
+#include "kqm/store/error_log.h"
+
 namespace kqm {
 
 /// Reads an MQMD of version 1 or 2 (2026 otherwise). Version-2 fields of a version-1 caller get
@@ -42,9 +44,11 @@ inline void SetReason(PMQLONG cc, PMQLONG rc, MQLONG reason) {
 }
 
 /// Runs `body` and turns any exception (memory exhaustion, in practice) into a failed call, so
-/// that nothing escapes the library.
+/// that nothing escapes the library. `call` (the calling MQI function's name) is what the error
+/// log records for failures inside `body`.
 template <typename Body>
-void Guarded(PMQLONG cc, PMQLONG rc, Body body) {
+void Guarded(PMQLONG cc, PMQLONG rc, Body body, const char* call = __builtin_FUNCTION()) {
+  CallScope scope(call);
   try {
     body();
   } catch (const std::bad_alloc&) {

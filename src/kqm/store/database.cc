@@ -3,6 +3,8 @@
 
 #include <cmqc.h>
 
+#include "kqm/store/error_log.h"
+
 namespace kqm {
 namespace {
 
@@ -64,9 +66,11 @@ Status Database::Open(const std::string& path, bool create, std::unique_ptr<Data
     if (!create && (rc == SQLITE_CANTOPEN)) {
       return Status::Error(MQRC_Q_MGR_NAME_ERROR, "queue manager database not found: " + path);
     }
-    return Status::Error(ReasonFor(rc), "cannot open " + path + ": " + text);
+    Status s = Status::Error(ReasonFor(rc), "cannot open " + path + ": " + text);
+    RecordStoreError(path, s.reason(), s.text());
+    return s;
   }
-  std::unique_ptr<Database> db(new Database(raw));
+  std::unique_ptr<Database> db(new Database(raw, path));
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   sqlite3_extended_result_codes(raw, 0);
   Status s = db->Exec("PRAGMA journal_mode=WAL");
@@ -103,7 +107,7 @@ Status Database::Exec(const char* sql) {
   if (rc == SQLITE_OK) return Status::OK();
   std::string text = msg ? msg : sqlite3_errstr(rc);
   sqlite3_free(msg);
-  return Status::Error(ReasonFor(rc), std::string("database error: ") + text);
+  return Record(Status::Error(ReasonFor(rc), std::string("database error: ") + text));
 }
 
 Status Database::ExecCached(const char* sql) {
@@ -152,8 +156,13 @@ Statement* Database::Prepare(const char* sql, Status* status) {
 
 Status Database::Error(const char* what) const {
   int rc = sqlite3_errcode(db_);
-  return Status::Error(ReasonFor(rc), std::string("database error (") + what + "): " +
-                                          sqlite3_errmsg(db_));
+  return Record(Status::Error(ReasonFor(rc), std::string("database error (") + what + "): " +
+                                                 sqlite3_errmsg(db_)));
+}
+
+Status Database::Record(Status status) const {
+  RecordStoreError(path_, status.reason(), status.text());
+  return status;
 }
 
 int32_t Database::ReasonFor(int sqlite_code) {

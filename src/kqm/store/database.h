@@ -67,8 +67,13 @@ class Database {
   /// `param`; `*value` is 0 when it returns no row.
   Status QueryInt(const char* sql, int64_t param, int64_t* value);
 
-  /// The error of the last failed call as a Status (`what` names the operation).
+  /// The error of the last failed call as a Status (`what` names the operation), recorded in the
+  /// queue manager's error log (kqm/store/error_log.h).
   Status Error(const char* what) const;
+  /// Records `status`, a failure of this database found by the caller, in the error log; returns it.
+  Status Record(Status status) const;
+  /// The database file.
+  const std::string& path() const { return path_; }
   /// Maps an SQLite result code to an MQ reason code.
   static int32_t ReasonFor(int sqlite_code);
 
@@ -88,8 +93,9 @@ class Database {
   sqlite3* raw() { return db_; }
 
  private:
-  explicit Database(sqlite3* db) : db_(db) {}
+  Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
   sqlite3* db_;
+  std::string path_;
   bool synchronous_full_ = false;
   std::map<const char*, std::unique_ptr<Statement>> statements_;
   std::unique_ptr<WalCheckpointer> checkpointer_;  // destroyed before db_ is closed

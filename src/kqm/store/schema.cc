@@ -102,14 +102,19 @@ Status CreateSchema(Database* db, const std::string& qmgr_name, int32_t ccsid) {
 Status CheckSchema(Database* db) {
   Status s;
   Statement* st = db->Prepare("SELECT value FROM meta WHERE key = 'format'", &s);
-  if (!st) return Status::Error(MQRC_Q_MGR_NAME_ERROR, "not a queue manager database");
+  // (A failure to prepare or read is in the error log already.)
+  if (!st) return Status::Error(MQRC_Q_MGR_NAME_ERROR, "not a queue manager database: " + s.text());
   int rc = st->Step();
   if (rc != SQLITE_ROW) {
-    return Status::Error(rc == SQLITE_DONE ? MQRC_Q_MGR_NAME_ERROR : Database::ReasonFor(rc),
-                         "not a queue manager database");
+    if (rc == SQLITE_DONE) {
+      return db->Record(Status::Error(MQRC_Q_MGR_NAME_ERROR, "not a queue manager database"));
+    }
+    s = db->Error("read the format");
+    return Status::Error(s.reason(), "not a queue manager database: " + s.text());
   }
   if (st->Text(0) != std::to_string(kStoreFormatVersion)) {
-    return Status::Error(MQRC_Q_MGR_NAME_ERROR, "queue manager database of another format version");
+    return db->Record(Status::Error(MQRC_Q_MGR_NAME_ERROR,
+                                    "queue manager database of another format version"));
   }
   st->Reset();
   return Status::OK();

@@ -33,7 +33,8 @@ const std::vector<Verb>& Verbs();
 
 /// "kqm VERB: message" and the usage line on standard error; returns kExitUsage.
 int UsageError(const Verb& verb, const std::string& message);
-/// "kqm VERB: what: NAME (number)" on standard error; returns kExitFailed.
+/// "kqm VERB: what: NAME (number)" on standard error, followed by ": CAUSE" when the MQI call
+/// failed in the store (the store's own text); returns kExitFailed.
 int MqFailure(const Verb& verb, const std::string& what, MQLONG reason);
 /// A store failure as MqFailure, with the status text.
 int StatusFailure(const Verb& verb, const std::string& what, const Status& status);

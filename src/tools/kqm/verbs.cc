@@ -3,6 +3,7 @@
 
 #include "cli.h"
 #include "kqm/admin/reason_name.h"
+#include "kqm/store/error_log.h"
 
 namespace kqm::cli {
 
@@ -52,7 +53,10 @@ int UsageError(const Verb& verb, const std::string& message) {
 }
 
 int MqFailure(const Verb& verb, const std::string& what, MQLONG reason) {
-  std::cerr << "kqm " << verb.name << ": " << what << ": " << DescribeReason(reason) << "\n";
+  std::cerr << "kqm " << verb.name << ": " << what << ": " << DescribeReason(reason);
+  // The store's own text, when the call failed in the store (also in the queue manager's error log).
+  if (!LastCallCause().empty()) std::cerr << ": " << LastCallCause();
+  std::cerr << "\n";
   return kExitFailed;
 }
 
