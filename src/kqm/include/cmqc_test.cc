@@ -40,9 +40,10 @@ TEST(CmqcTest, FieldOffsets) {
   for (const Case& c : cases) EXPECT_EQ(c.offset, c.expected) << c.field;
   EXPECT_EQ(sizeof(MQMD), 364u);
   EXPECT_EQ(sizeof(MQMD1), 324u);
-  EXPECT_EQ(sizeof(MQOD), 344u);
-  EXPECT_EQ(sizeof(MQPMO), 128u);
-  EXPECT_EQ(sizeof(MQGMO), 80u);
+  EXPECT_EQ(sizeof(MQOD), 424u);
+  EXPECT_EQ(sizeof(MQPMO), 184u);
+  EXPECT_EQ(sizeof(MQGMO), 112u);
+  EXPECT_EQ(sizeof(MQCNO), 272u);
   EXPECT_EQ(sizeof(MQCFIN), 16u);
 }
 
@@ -85,6 +86,45 @@ TEST(CmqcTest, DefaultInitialisers) {
   EXPECT_EQ(sizeof(MQFMT_STRING) - 1, 8u);
   EXPECT_EQ(sizeof(MQMI_NONE) - 1, 24u);
   EXPECT_EQ(MQICM_COMMIT_THEN_SEND, '0');
+}
+
+// The defaults whose values a program is most likely to rely on.
+TEST(CmqcTest, CurrentVersionDefaults) {
+  MQMD md2 = {MQMD2_DEFAULT};
+  EXPECT_EQ(md2.Version, MQMD_VERSION_2);
+  EXPECT_EQ(md2.MsgSeqNumber, 1);
+  MQGMO gmo = {MQGMO_DEFAULT};
+  EXPECT_EQ(gmo.Version, MQGMO_VERSION_1);
+  EXPECT_EQ(gmo.ReturnedLength, MQRL_UNDEFINED);
+  EXPECT_EQ(gmo.MsgHandle, MQHM_NONE);
+  MQPMO pmo = {MQPMO_DEFAULT};
+  EXPECT_EQ(pmo.Action, MQACTP_NEW);
+  EXPECT_EQ(pmo.PubLevel, 9);
+  MQOD od = {MQOD_DEFAULT};
+  EXPECT_EQ(od.ObjectString.VSCCSID, MQCCSI_APPL);
+  EXPECT_EQ(od.ResolvedType, MQOT_NONE);
+  MQCNO cno = {MQCNO_DEFAULT};
+  EXPECT_EQ(cno.Version, MQCNO_VERSION_1);
+  EXPECT_EQ(cno.ClientConnPtr, nullptr);
+  MQCSP csp = {MQCSP_DEFAULT};
+  EXPECT_EQ(memcmp(csp.StrucId, "CSP ", 4), 0);
+  MQSCO sco = {MQSCO_DEFAULT};
+  EXPECT_EQ(sco.EncryptionPolicySuiteB[0], MQ_SUITE_B_NONE);
+  MQTM tm = {MQTM_DEFAULT};
+  EXPECT_EQ(memcmp(tm.StrucId, "TM  ", 4), 0);
+  MQTMC2 tmc = {MQTMC2_DEFAULT};
+  EXPECT_EQ(memcmp(tmc.Version, "   2", 4), 0);
+  MQIMPO impo = {MQIMPO_DEFAULT};
+  EXPECT_EQ(impo.RequestedCCSID, MQCCSI_APPL);
+  MQPD pd = {MQPD_DEFAULT};
+  EXPECT_EQ(pd.CopyOptions, MQCOPY_DEFAULT);
+  MQSTS sts = {MQSTS_DEFAULT};
+  EXPECT_EQ(memcmp(sts.StrucId, "STAT", 4), 0);
+  MQPMR pmr = {MQPMR_DEFAULT};
+  EXPECT_EQ(pmr.Feedback, MQFB_NONE);
+  EXPECT_EQ(MQGMO_PROPERTIES_IN_HANDLE, 0x08000000);
+  EXPECT_EQ(MQPMO_SYNC_RESPONSE, 0x00020000);
+  EXPECT_EQ(MQCNO_HANDLE_SHARE_BLOCK, 0x40);
 }
 
 }  // namespace

@@ -12,11 +12,23 @@ namespace kqm {
 
 class Call {
  public:
-  /// MQRC_NONE, or 2018 when `hconn` is not a connection of this process.
+  /// MQRC_NONE; 2018 when `hconn` is not a connection this thread may use; 2219 when another
+  /// thread's call is in progress on a MQCNO_HANDLE_SHARE_NO_BLOCK connection.
   MQLONG Begin(MQHCONN hconn) {
     conn_ = FindConnection(hconn);
-    if (!conn_) return MQRC_HCONN_ERROR;
-    lock_ = std::unique_lock<std::mutex>(conn_->mu);
+    if (!conn_ || !UsableHere(*conn_)) {
+      conn_.reset();
+      return MQRC_HCONN_ERROR;
+    }
+    if (conn_->share == MQCNO_HANDLE_SHARE_NO_BLOCK) {
+      lock_ = std::unique_lock<std::mutex>(conn_->mu, std::try_to_lock);
+      if (!lock_.owns_lock()) {
+        conn_.reset();
+        return MQRC_CALL_IN_PROGRESS;
+      }
+    } else {
+      lock_ = std::unique_lock<std::mutex>(conn_->mu);
+    }
     return MQRC_NONE;
   }
   /// The object handle `hobj` of this connection, or nullptr (2019).

@@ -62,9 +62,16 @@ MQHCONN FindConnectionByQmgr(const std::string& name) {
   std::lock_guard<std::mutex> lock(t.mu);
   ForgetInherited(t);
   for (const auto& [h, c] : t.connections) {
-    if (c->qmgr_name == name) return h;
+    if (c->qmgr_name == name && c->share == MQCNO_HANDLE_SHARE_NONE &&
+        c->owner == std::this_thread::get_id()) {
+      return h;
+    }
   }
   return 0;
+}
+
+bool UsableHere(const Connection& c) {
+  return c.share != MQCNO_HANDLE_SHARE_NONE || c.owner == std::this_thread::get_id();
 }
 
 Status RefreshDefinitions(Connection* c, ObjectHandle* h) {

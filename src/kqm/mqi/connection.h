@@ -1,9 +1,12 @@
 // The state behind MQI handles: a connection (one Store, its registered id and unit of work) and
 // its object handles (what was opened, with which options, and the browse cursor).
 //
-// Connections live in a process-wide table keyed by MQHCONN. A call looks its connection up, then
-// holds the connection's mutex for the whole call, so calls on one connection from several
-// threads run one at a time. A handle made before fork() is not valid in the child.
+// Connections live in a process-wide table keyed by MQHCONN. A connection belongs to the thread
+// that made it (MQCNO_HANDLE_SHARE_NONE, the default): another thread's calls on it get 2018. A
+// shared connection (MQCNO_HANDLE_SHARE_BLOCK / _NO_BLOCK) serves any thread of the process: a
+// call holds the connection's mutex for the whole call, so calls run one at a time, and with
+// NO_BLOCK a call that finds another in progress fails with 2219. The unit of work belongs to the
+// connection. A handle made before fork() is not valid in the child.
 #ifndef KQM_MQI_CONNECTION_H_
 #define KQM_MQI_CONNECTION_H_
 
@@ -14,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "kqm/store/put_path.h"
 #include "kqm/store/store.h"
@@ -39,6 +43,8 @@ struct ObjectHandle {
 struct Connection {
   std::mutex mu;
   pid_t pid = 0;
+  std::thread::id owner;  // the thread that connected
+  MQLONG share = MQCNO_HANDLE_SHARE_NONE;  // MQCNO_HANDLE_SHARE_NONE, _BLOCK or _NO_BLOCK
   std::string qmgr_name;
   std::unique_ptr<Store> store;
   int64_t id = 0;  // row of the connections table; also the unit-of-work id
@@ -56,7 +62,10 @@ Status RefreshDefinitions(Connection* c, ObjectHandle* h);
 MQHCONN AddConnection(std::shared_ptr<Connection> connection);
 /// The connection of `hconn` made by this process, or nullptr.
 std::shared_ptr<Connection> FindConnection(MQHCONN hconn);
-/// The handle of this process's connection to queue manager `name`, or 0 when there is none.
+/// Whether the calling thread may use connection `c` (it made it, or it is shared).
+bool UsableHere(const Connection& c);
+/// The handle of this thread's unshared connection to queue manager `name`, or 0 when there is
+/// none.
 MQHCONN FindConnectionByQmgr(const std::string& name);
 /// Removes `hconn` from the table.
 void RemoveConnection(MQHCONN hconn);

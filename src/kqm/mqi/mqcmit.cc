@@ -6,16 +6,16 @@
 #include "kqm/cmdserver/command_server.h"
 #include "kqm/mqi/call.h"
 #include "kqm/mqi/structs.h"
+#include "kqm/mqi/unit_of_work.h"
 #include "kqm/store/database.h"
 #include "kqm/store/messages.h"
 #include "kqm/store/queue_rows.h"
 
 namespace kqm {
-namespace {
 
-MQLONG Commit(Call* call) {
-  Database* db = call->db();
-  Store* store = call->store();
+MQLONG CommitWork(Connection* conn) {
+  Database* db = conn->store->db();
+  Store* store = conn->store.get();
   QmgrAttrs qmgr;
   Status s = store->GetQmgr(&qmgr);
   if (!s.ok()) return s.reason();
@@ -28,7 +28,7 @@ MQLONG Commit(Call* call) {
     if (!s.ok()) return s.reason();
   }
   std::vector<int64_t> requests;
-  if (!(s = CommitUnit(db, call->conn()->id, command_queue, &requests)).ok()) return s.reason();
+  if (!(s = CommitUnit(db, conn->id, command_queue, &requests)).ok()) return s.reason();
   for (int64_t seq : requests) {
     StoredMessage msg;
     if (!ReadMessage(db, seq, &msg, &s)) continue;
@@ -40,7 +40,6 @@ MQLONG Commit(Call* call) {
   return MQRC_NONE;
 }
 
-}  // namespace
 }  // namespace kqm
 
 using namespace kqm;
@@ -49,7 +48,7 @@ extern "C" void MQCMIT(MQHCONN Hconn, PMQLONG pCompCode, PMQLONG pReason) {
   Guarded(pCompCode, pReason, [&] {
     Call call;
     MQLONG reason = call.Begin(Hconn);
-    if (reason == MQRC_NONE) reason = Commit(&call);
+    if (reason == MQRC_NONE) reason = CommitWork(call.conn());
     SetReason(pCompCode, pReason, reason);
   });
 }

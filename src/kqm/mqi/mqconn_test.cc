@@ -1,5 +1,6 @@
 // MQCONN, MQCONNX and MQDISC: default queue manager, name rules, handles.
 #include <cmqc.h>
+#include <cmqxc.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -101,6 +102,69 @@ TEST(MqconnTest, ConnxChecksTheConnectOptions) {
   MQCONNX(name, &cno, &h, &c.cc, &c.rc);
   EXPECT_EQ(c, kOk);
   EXPECT_EQ(Disconnect(&h), kOk);
+}
+
+// MQCONNX takes every published connect option and client structure, and connects in bindings
+// mode; inconsistent options and malformed structures get their published reasons.
+TEST(MqconnTest, ConnxOptionsAndClientFields) {
+  TempDataRoot root;
+  ASSERT_TRUE(CreateQueueManager("QMX", CreateOptions()).ok());
+  MQCHAR48 name = {'Q', 'M', 'X'};
+  MQCD cd = {MQCD_CLIENT_CONN_DEFAULT};
+  memcpy(cd.ChannelName, "APP.SVRCONN", 11);
+  memcpy(cd.ConnectionName, "localhost(1414)", 15);
+  MQCD bad_cd = cd;
+  bad_cd.Version = 0;
+  MQSCO sco = {MQSCO_DEFAULT};
+  MQSCO bad_sco = sco;
+  memcpy(bad_sco.StrucId, "SCX ", 4);
+  MQCSP csp = {MQCSP_DEFAULT};
+  char user[] = "app", password[] = "secret";
+  csp.AuthenticationType = MQCSP_AUTH_USER_ID_AND_PWD;
+  csp.CSPUserIdPtr = user;
+  csp.CSPUserIdLength = 3;
+  csp.CSPPasswordPtr = password;
+  csp.CSPPasswordLength = 6;
+  MQCSP bad_csp = csp;
+  bad_csp.Version = 9;
+  struct Case {
+    const char* what;
+    MQLONG options;
+    MQCD* cd;
+    MQSCO* sco;
+    MQCSP* csp;
+    Codes codes;
+  } cases[] = {
+      {"client fields", MQCNO_CLIENT_BINDING, &cd, &sco, &csp, kOk},
+      {"shared handle", MQCNO_HANDLE_SHARE_NO_BLOCK | MQCNO_RECONNECT_DISABLED, nullptr, nullptr,
+       nullptr, kOk},
+      {"two share options", MQCNO_HANDLE_SHARE_BLOCK | MQCNO_HANDLE_SHARE_NO_BLOCK, nullptr,
+       nullptr, nullptr, Failed(MQRC_OPTIONS_ERROR)},
+      {"two bindings", MQCNO_FASTPATH_BINDING | MQCNO_ISOLATED_BINDING, nullptr, nullptr, nullptr,
+       Failed(MQRC_OPTIONS_ERROR)},
+      {"undefined bit", 0x40000000, nullptr, nullptr, nullptr, Failed(MQRC_OPTIONS_ERROR)},
+      {"bad MQCD", MQCNO_NONE, &bad_cd, nullptr, nullptr, Failed(MQRC_CD_ERROR)},
+      {"bad MQSCO", MQCNO_NONE, nullptr, &bad_sco, nullptr, Failed(MQRC_SCO_ERROR)},
+      {"bad MQCSP", MQCNO_NONE, nullptr, nullptr, &bad_csp, Failed(MQRC_CSP_ERROR)},
+  };
+  for (const Case& k : cases) {
+    MQCNO cno = {MQCNO_DEFAULT};
+    cno.Version = MQCNO_CURRENT_VERSION;
+    cno.Options = k.options;
+    cno.ClientConnPtr = k.cd;
+    cno.SSLConfigPtr = k.sco;
+    cno.SecurityParmsPtr = k.csp;
+    MQHCONN h = MQHC_UNUSABLE_HCONN;
+    Codes c;
+    MQCONNX(name, &cno, &h, &c.cc, &c.rc);
+    EXPECT_EQ(c, k.codes) << k.what;
+    if (c.cc == MQCC_OK) {
+      EXPECT_FALSE(AllZero(cno.ConnectionId, sizeof cno.ConnectionId)) << k.what;
+      EXPECT_EQ(Disconnect(&h), kOk) << k.what;
+    } else {
+      EXPECT_EQ(h, MQHC_UNUSABLE_HCONN) << k.what;
+    }
+  }
 }
 
 TEST(MqconnTest, BadConnectionHandles) {

@@ -23,11 +23,14 @@ namespace {
 
 constexpr MQLONG kBrowseOptions = MQGMO_BROWSE_FIRST | MQGMO_BROWSE_NEXT |
                                   MQGMO_BROWSE_MSG_UNDER_CURSOR | MQGMO_MSG_UNDER_CURSOR;
+constexpr MQLONG kPropertyOptions = MQGMO_PROPERTIES_FORCE_MQRFH2 | MQGMO_NO_PROPERTIES |
+                                    MQGMO_PROPERTIES_IN_HANDLE | MQGMO_PROPERTIES_COMPATIBILITY;
 constexpr MQLONG kAllGmoOptions =
     MQGMO_WAIT | MQGMO_SET_SIGNAL | MQGMO_FAIL_IF_QUIESCING | MQGMO_SYNCPOINT |
     MQGMO_SYNCPOINT_IF_PERSISTENT | MQGMO_NO_SYNCPOINT | MQGMO_MARK_SKIP_BACKOUT | kBrowseOptions |
     MQGMO_LOCK | MQGMO_UNLOCK | MQGMO_ACCEPT_TRUNCATED_MSG | MQGMO_CONVERT | MQGMO_LOGICAL_ORDER |
-    MQGMO_COMPLETE_MSG | MQGMO_ALL_MSGS_AVAILABLE | MQGMO_ALL_SEGMENTS_AVAILABLE;
+    MQGMO_COMPLETE_MSG | MQGMO_ALL_MSGS_AVAILABLE | MQGMO_ALL_SEGMENTS_AVAILABLE |
+    kPropertyOptions;
 constexpr MQLONG kAllMatchOptions = MQMO_MATCH_MSG_ID | MQMO_MATCH_CORREL_ID | MQMO_MATCH_GROUP_ID |
                                     MQMO_MATCH_MSG_SEQ_NUMBER | MQMO_MATCH_OFFSET |
                                     MQMO_MATCH_MSG_TOKEN;
@@ -41,6 +44,12 @@ MQLONG CheckGmo(const MQGMO& g, MQLONG version) {
     return MQRC_OPTIONS_ERROR;
   }
   if (__builtin_popcount(static_cast<unsigned>(o & kBrowseOptions)) > 1) return MQRC_OPTIONS_ERROR;
+  if (__builtin_popcount(static_cast<unsigned>(o & kPropertyOptions)) > 1) return MQRC_OPTIONS_ERROR;
+  // Properties in a message handle need the handle (MQGMO version 4).
+  if ((o & MQGMO_PROPERTIES_IN_HANDLE) &&
+      (version < MQGMO_VERSION_4 || g.MsgHandle == MQHM_NONE)) {
+    return MQRC_HMSG_ERROR;
+  }
   bool browse = o & (MQGMO_BROWSE_FIRST | MQGMO_BROWSE_NEXT | MQGMO_BROWSE_MSG_UNDER_CURSOR);
   if (browse && (o & (MQGMO_SYNCPOINT | MQGMO_SYNCPOINT_IF_PERSISTENT))) return MQRC_OPTIONS_ERROR;
   if ((o & MQGMO_WAIT) && g.WaitInterval < MQWI_UNLIMITED) return MQRC_WAIT_INTERVAL_ERROR;
@@ -222,8 +231,9 @@ MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
   }
 }
 
-void FillGmoOutputs(const ObjectHandle& h, const MQMD& md, MQGMO* gmo) {
+void FillGmoOutputs(const ObjectHandle& h, const MQMD& md, MQLONG returned, MQGMO* gmo) {
   SetField(gmo->ResolvedQName, h.res.base.def.name);
+  gmo->ReturnedLength = returned;
   gmo->GroupStatus = (md.MsgFlags & MQMF_LAST_MSG_IN_GROUP) ? MQGS_LAST_MSG_IN_GROUP
                      : (md.MsgFlags & MQMF_MSG_IN_GROUP)    ? MQGS_MSG_IN_GROUP
                                                             : MQGS_NOT_IN_GROUP;
@@ -274,8 +284,9 @@ extern "C" void MQGET(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pGet
     reason = Get(&call, req, &result);
     if (result.cc != MQCC_FAILED || reason == MQRC_TRUNCATED_MSG_FAILED) {
       MQMD out = result.md;
+      BlankPadNames(&out);
       WriteMd(pMsgDesc, out, req.md_version);
-      FillGmoOutputs(*h, out, &req.gmo);
+      FillGmoOutputs(*h, out, std::min(result.data_length, BufferLength), &req.gmo);
       WriteGmoOutputs(pGetMsgOpts, req.gmo, req.gmo_version);
       *pDataLength = result.data_length;
     }

@@ -24,17 +24,27 @@ constexpr MQLONG kInputOptions = MQOO_INPUT_AS_Q_DEF | MQOO_INPUT_SHARED | MQOO_
 constexpr MQLONG kContextOptions = MQOO_SAVE_ALL_CONTEXT | MQOO_PASS_IDENTITY_CONTEXT |
                                    MQOO_PASS_ALL_CONTEXT | MQOO_SET_IDENTITY_CONTEXT |
                                    MQOO_SET_ALL_CONTEXT;
+// Binding and read-ahead only matter to cluster queues and clients; on this queue manager they
+// are accepted and change nothing, as on a queue manager with neither.
+constexpr MQLONG kBindOptions = MQOO_BIND_ON_OPEN | MQOO_BIND_NOT_FIXED | MQOO_BIND_ON_GROUP;
+constexpr MQLONG kReadAheadOptions = MQOO_READ_AHEAD | MQOO_NO_READ_AHEAD;
 constexpr MQLONG kAllOpenOptions = kInputOptions | MQOO_BROWSE | MQOO_OUTPUT | MQOO_INQUIRE |
                                    MQOO_SET | kContextOptions | MQOO_ALTERNATE_USER_AUTHORITY |
-                                   MQOO_FAIL_IF_QUIESCING;
+                                   MQOO_FAIL_IF_QUIESCING | kBindOptions | kReadAheadOptions |
+                                   MQOO_RESOLVE_NAMES | MQOO_RESOLVE_LOCAL_Q | MQOO_CO_OP |
+                                   MQOO_NO_MULTICAST;
 constexpr MQLONG kAccessOptions = kInputOptions | MQOO_BROWSE | MQOO_OUTPUT | MQOO_INQUIRE | MQOO_SET;
 
 int CountBits(MQLONG v) { return __builtin_popcount(static_cast<unsigned>(v)); }
 
 MQLONG CheckOptions(MQLONG options) {
   if (options & ~kAllOpenOptions) return MQRC_OPTIONS_ERROR;
-  if ((options & kAccessOptions) == 0) return MQRC_OPTIONS_ERROR;
+  if ((options & (kAccessOptions | kBindOptions)) == 0) return MQRC_OPTIONS_ERROR;
   if (CountBits(options & kInputOptions) > 1) return MQRC_OPTIONS_ERROR;
+  if (CountBits(options & kBindOptions) > 1) return MQRC_OPTIONS_ERROR;
+  if (CountBits(options & kReadAheadOptions) > 1) return MQRC_OPTIONS_ERROR;
+  if ((options & MQOO_CO_OP) && !(options & MQOO_BROWSE)) return MQRC_OPTIONS_ERROR;
+  if ((options & MQOO_NO_MULTICAST) && !(options & MQOO_OUTPUT)) return MQRC_OPTIONS_ERROR;
   // Context options that set or pass context belong to output; saving it belongs to input.
   MQLONG put_context = options & (MQOO_PASS_IDENTITY_CONTEXT | MQOO_PASS_ALL_CONTEXT |
                                   MQOO_SET_IDENTITY_CONTEXT | MQOO_SET_ALL_CONTEXT);

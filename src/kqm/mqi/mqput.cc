@@ -19,9 +19,15 @@ namespace {
 constexpr MQLONG kPmoContextOptions = MQPMO_NO_CONTEXT | MQPMO_DEFAULT_CONTEXT |
                                       MQPMO_PASS_IDENTITY_CONTEXT | MQPMO_PASS_ALL_CONTEXT |
                                       MQPMO_SET_IDENTITY_CONTEXT | MQPMO_SET_ALL_CONTEXT;
+constexpr MQLONG kResponseOptions = MQPMO_SYNC_RESPONSE | MQPMO_ASYNC_RESPONSE;
+// The publish options only matter to topics; on a queue they change nothing.
+constexpr MQLONG kPublishOptions = MQPMO_WARN_IF_NO_SUBS_MATCHED | MQPMO_RETAIN |
+                                   MQPMO_SCOPE_QMGR | MQPMO_SUPPRESS_REPLYTO | MQPMO_NOT_OWN_SUBS;
 constexpr MQLONG kAllPmoOptions = MQPMO_SYNCPOINT | MQPMO_NO_SYNCPOINT | MQPMO_NEW_MSG_ID |
                                   MQPMO_NEW_CORREL_ID | MQPMO_LOGICAL_ORDER | kPmoContextOptions |
-                                  MQPMO_ALTERNATE_USER_AUTHORITY | MQPMO_FAIL_IF_QUIESCING;
+                                  MQPMO_ALTERNATE_USER_AUTHORITY | MQPMO_FAIL_IF_QUIESCING |
+                                  kResponseOptions | MQPMO_RESOLVE_LOCAL_Q |
+                                  MQPMO_MD_FOR_OUTPUT_ONLY | kPublishOptions;
 
 MQLONG CheckPmoOptions(MQLONG options) {
   if (options & ~kAllPmoOptions) return MQRC_OPTIONS_ERROR;
@@ -29,6 +35,7 @@ MQLONG CheckPmoOptions(MQLONG options) {
   if (__builtin_popcount(static_cast<unsigned>(options & kPmoContextOptions)) > 1) {
     return MQRC_OPTIONS_ERROR;
   }
+  if ((options & kResponseOptions) == kResponseOptions) return MQRC_OPTIONS_ERROR;
   return MQRC_NONE;
 }
 
@@ -113,6 +120,7 @@ MQLONG PutOnHandle(Call* call, MQHOBJ hobj, MQMD* md, MQLONG md_version, MQPMO* 
   bool durable = !syncpoint && (md->Persistence == MQPER_PERSISTENT ||
                                 (md->Persistence == MQPER_PERSISTENCE_AS_Q_DEF &&
                                  h->res.object.def.defpsist == MQPER_PERSISTENT));
+  BlankPadNames(md);
   const MQMD given = *md;
   PutOutcome outcome;
   QmgrAttrs qmgr;
@@ -168,6 +176,11 @@ MQLONG ReadPutArguments(PMQVOID pMsgDesc, PMQVOID pPutMsgOpts, MQLONG BufferLeng
   MQLONG reason = ReadMd(pMsgDesc, &a->md, &a->md_version);
   if (reason != MQRC_NONE) return reason;
   if ((reason = ReadPmo(pPutMsgOpts, &a->pmo, &a->pmo_version)) != MQRC_NONE) return reason;
+  if (a->pmo.Options & MQPMO_MD_FOR_OUTPUT_ONLY) {
+    // The descriptor only receives what the put fills in: the message gets the defaults.
+    static const MQMD kDefault = {MQMD_DEFAULT};
+    a->md = kDefault;
+  }
   if (BufferLength < 0) return MQRC_BUFFER_LENGTH_ERROR;
   if (BufferLength > 0 && !pBuffer) return MQRC_BUFFER_ERROR;
   a->data = std::string_view(static_cast<const char*>(pBuffer), static_cast<size_t>(BufferLength));

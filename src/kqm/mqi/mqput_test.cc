@@ -53,7 +53,11 @@ TEST_F(MqputTest, RefusedArguments) {
        [](MQMD*, MQPMO*, MQLONG* len, MQHOBJ*, bool*) { *len = -1; }},
       {"null buffer", Failed(MQRC_BUFFER_ERROR), [](MQMD*, MQPMO*, MQLONG*, MQHOBJ*, bool* null) { *null = true; }},
       {"unknown option", Failed(MQRC_OPTIONS_ERROR),
-       [](MQMD*, MQPMO* pmo, MQLONG*, MQHOBJ*, bool*) { pmo->Options = 0x10000000; }},
+       [](MQMD*, MQPMO* pmo, MQLONG*, MQHOBJ*, bool*) { pmo->Options = 0x40000000; }},
+      {"sync and async response", Failed(MQRC_OPTIONS_ERROR),
+       [](MQMD*, MQPMO* pmo, MQLONG*, MQHOBJ*, bool*) {
+         pmo->Options = MQPMO_SYNC_RESPONSE | MQPMO_ASYNC_RESPONSE;
+       }},
       {"syncpoint and no syncpoint", Failed(MQRC_OPTIONS_ERROR),
        [](MQMD*, MQPMO* pmo, MQLONG*, MQHOBJ*, bool*) {
          pmo->Options = MQPMO_SYNCPOINT | MQPMO_NO_SYNCPOINT;

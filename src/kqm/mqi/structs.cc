@@ -42,8 +42,8 @@ MQLONG ReadOd(const void* p, MQOD* od, MQLONG* version) {
   if (v < MQOD_VERSION_1 || v > 4) return MQRC_OD_ERROR;
   static const MQOD kDefault = {MQOD_DEFAULT};
   *od = kDefault;
-  size_t size = v == 1 ? MQOD_LENGTH_1 : v == 2 ? MQOD_LENGTH_2 : MQOD_LENGTH_3;
-  memcpy(od, p, size);
+  static const size_t kSizes[] = {MQOD_LENGTH_1, MQOD_LENGTH_2, MQOD_LENGTH_3, MQOD_LENGTH_4};
+  memcpy(od, p, kSizes[v - 1]);
   *version = v;
   return MQRC_NONE;
 }
@@ -60,8 +60,11 @@ void WriteOdOutputs(void* p, const MQOD& od, MQLONG version) {
 MQLONG ReadPmo(const void* p, MQPMO* pmo, MQLONG* version) {
   if (!p || !HasId(p, MQPMO_STRUC_ID)) return MQRC_PMO_ERROR;
   MQLONG v = VersionOf(p);
-  if (v < MQPMO_VERSION_1 || v > 3) return MQRC_PMO_ERROR;
-  memcpy(pmo, p, sizeof *pmo);
+  if (v < MQPMO_VERSION_1 || v > MQPMO_VERSION_3) return MQRC_PMO_ERROR;
+  static const MQPMO kDefault = {MQPMO_DEFAULT};
+  static const size_t kSizes[] = {MQPMO_LENGTH_1, MQPMO_LENGTH_2, MQPMO_LENGTH_3};
+  *pmo = kDefault;
+  memcpy(pmo, p, kSizes[v - 1]);
   *version = v;
   return MQRC_NONE;
 }
@@ -75,10 +78,11 @@ void WritePmoOutputs(void* p, const MQPMO& pmo) {
 MQLONG ReadGmo(const void* p, MQGMO* gmo, MQLONG* version) {
   if (!p || !HasId(p, MQGMO_STRUC_ID)) return MQRC_GMO_ERROR;
   MQLONG v = VersionOf(p);
-  if (v < MQGMO_VERSION_1 || v > 4) return MQRC_GMO_ERROR;
+  if (v < MQGMO_VERSION_1 || v > MQGMO_VERSION_4) return MQRC_GMO_ERROR;
   static const MQGMO kDefault = {MQGMO_DEFAULT};
+  static const size_t kSizes[] = {MQGMO_LENGTH_1, MQGMO_LENGTH_2, MQGMO_LENGTH_3, MQGMO_LENGTH_4};
   *gmo = kDefault;
-  memcpy(gmo, p, v == MQGMO_VERSION_1 ? MQGMO_LENGTH_1 : MQGMO_LENGTH_2);
+  memcpy(gmo, p, kSizes[v - 1]);
   *version = v;
   return MQRC_NONE;
 }
@@ -89,6 +93,26 @@ void WriteGmoOutputs(void* p, const MQGMO& gmo, MQLONG version) {
   if (version >= MQGMO_VERSION_2) {
     memcpy(out + offsetof(MQGMO, GroupStatus), &gmo.GroupStatus, 4);
   }
+  if (version >= MQGMO_VERSION_3) {
+    memcpy(out + offsetof(MQGMO, MsgToken), gmo.MsgToken, sizeof gmo.MsgToken);
+    memcpy(out + offsetof(MQGMO, ReturnedLength), &gmo.ReturnedLength, sizeof gmo.ReturnedLength);
+  }
+}
+
+void BlankPadNames(MQMD* md) {
+  auto pad = [](char* field, size_t size) {
+    char* nul = static_cast<char*>(memchr(field, '\0', size));
+    if (nul) memset(nul, ' ', size - static_cast<size_t>(nul - field));
+  };
+  pad(md->Format, sizeof md->Format);
+  pad(md->ReplyToQ, sizeof md->ReplyToQ);
+  pad(md->ReplyToQMgr, sizeof md->ReplyToQMgr);
+  pad(md->UserIdentifier, sizeof md->UserIdentifier);
+  pad(md->ApplIdentityData, sizeof md->ApplIdentityData);
+  pad(md->PutApplName, sizeof md->PutApplName);
+  pad(md->PutDate, sizeof md->PutDate);
+  pad(md->PutTime, sizeof md->PutTime);
+  pad(md->ApplOriginData, sizeof md->ApplOriginData);
 }
 
 std::string NameOf(const char* field, size_t size) { return FieldText(field, size); }

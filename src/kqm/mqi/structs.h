@@ -30,6 +30,9 @@ void WritePmoOutputs(void* p, const MQPMO& pmo);
 MQLONG ReadGmo(const void* p, MQGMO* gmo, MQLONG* version);
 void WriteGmoOutputs(void* p, const MQGMO& gmo, MQLONG version);
 
+/// Makes the character fields of `md` blank-padded: a NUL and what follows it become blanks.
+void BlankPadNames(MQMD* md);
+
 /// The text of a fixed name field (up to its first NUL, trailing blanks removed).
 std::string NameOf(const char* field, size_t size);
 

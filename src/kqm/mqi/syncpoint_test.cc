@@ -98,16 +98,26 @@ TEST_F(SyncpointTest, SyncpointIfPersistent) {
   EXPECT_EQ(Get(in_, &data), Failed(MQRC_NO_MSG_AVAILABLE));
 }
 
-TEST_F(SyncpointTest, DisconnectBacksOut) {
-  ASSERT_EQ(Put(out_, "gets back", nullptr, MQPMO_NO_SYNCPOINT), kOk);
-  ASSERT_EQ(Put(out_, "vanishes", nullptr, MQPMO_SYNCPOINT), kOk);
+// MQDISC commits the unit of work, as the queue manager does on Linux (a process that ends
+// without disconnecting has its work backed out: tests/kqm crash tests).
+TEST_F(SyncpointTest, DisconnectCommits) {
+  ASSERT_EQ(Put(out_, "taken", nullptr, MQPMO_NO_SYNCPOINT), kOk);
+  ASSERT_EQ(Put(out_, "kept", nullptr, MQPMO_SYNCPOINT), kOk);
   std::string data;
   ASSERT_EQ(Get(in_, &data, nullptr, MQGMO_SYNCPOINT), kOk);
+  ASSERT_EQ(data, "taken");
   Codes c;
   MQDISC(&hconn_, &c.cc, &c.rc);
   ASSERT_EQ(c, kOk);
   EXPECT_EQ(Depth("KORVANE.IN"), 1);
   EXPECT_EQ(VisibleToOthers(), 1);
+  MQCHAR48 name = {'Q', 'M', 'T'};
+  MQCONN(name, &hconn_, &c.cc, &c.rc);
+  ASSERT_EQ(c, kOk);
+  MQHOBJ in = Open("KORVANE.IN", MQOO_INPUT_SHARED);
+  std::string got;
+  ASSERT_EQ(Get(in, &got), kOk);
+  EXPECT_EQ(got, "kept") << "the put is committed, the get too";
 }
 
 }  // namespace
@@ -116,8 +126,42 @@ TEST_F(SyncpointTest, DisconnectBacksOut) {
 namespace kqm {
 namespace {
 
-// Calls on one connection from several threads run one at a time and lose nothing.
-TEST_F(MqiTest, ThreadsShareAConnection) {
+// Connection handles belong to the thread that made them unless MQCONNX shares them.
+TEST_F(MqiTest, UnsharedHandlesBelongToTheirThread) {
+  MQHOBJ out = Open("KORVANE.IN", MQOO_OUTPUT);
+  Codes other;
+  MQHCONN second = MQHC_UNUSABLE_HCONN;
+  std::thread([&] {
+    other = Put(out, "from another thread");
+    // The other thread's own MQCONN is a new connection with its own unit of work.
+    MQCHAR48 name = {'Q', 'M', 'T'};
+    Codes c;
+    MQCONN(name, &second, &c.cc, &c.rc);
+    EXPECT_EQ(c, kOk);
+    EXPECT_NE(second, hconn_);
+    MQDISC(&second, &c.cc, &c.rc);
+  }).join();
+  EXPECT_EQ(other, Failed(MQRC_HCONN_ERROR));
+  // A second MQCONN on the connecting thread returns the same handle.
+  MQCHAR48 name = {'Q', 'M', 'T'};
+  MQHCONN again = MQHC_UNUSABLE_HCONN;
+  Codes c;
+  MQCONN(name, &again, &c.cc, &c.rc);
+  EXPECT_EQ(c, Warning(MQRC_ALREADY_CONNECTED));
+  EXPECT_EQ(again, hconn_);
+}
+
+// A shared connection serves every thread; calls run one at a time and lose nothing.
+TEST_F(MqiTest, SharedHandlesServeEveryThread) {
+  MQCHAR48 name = {'Q', 'M', 'T'};
+  MQCNO cno = {MQCNO_DEFAULT};
+  cno.Options = MQCNO_HANDLE_SHARE_BLOCK;
+  MQHCONN shared = MQHC_UNUSABLE_HCONN;
+  Codes c;
+  MQCONNX(name, &cno, &shared, &c.cc, &c.rc);
+  ASSERT_EQ(c, kOk);
+  EXPECT_NE(shared, hconn_) << "a shared connection is always a new one";
+  std::swap(shared, hconn_);
   MQHOBJ out = Open("KORVANE.IN", MQOO_OUTPUT);
   MQHOBJ in = Open("KORVANE.IN", MQOO_INPUT_SHARED);
   constexpr int kThreads = 4, kEach = 50;
@@ -136,6 +180,12 @@ TEST_F(MqiTest, ThreadsShareAConnection) {
   std::string data;
   while (Get(in, &data) == kOk) got.insert(data);
   EXPECT_EQ(got.size(), static_cast<size_t>(kThreads * kEach));
+  std::thread([&] {
+    Codes d;
+    MQDISC(&hconn_, &d.cc, &d.rc);
+    EXPECT_EQ(d, kOk) << "any thread may disconnect a shared handle";
+  }).join();
+  hconn_ = shared;
 }
 
 }  // namespace

@@ -198,8 +198,19 @@ Status PutResolved(Database* db, const QmgrAttrs& qmgr, const Resolution& res, M
   } else {
     SetDefaultContext(md);
   }
-  if (!FieldText(md->ReplyToQ).empty() && FieldText(md->ReplyToQMgr).empty()) {
-    SetField(md->ReplyToQMgr, qmgr.name);
+  if (FieldText(md->ReplyToQMgr).empty()) {
+    // A blank reply-to queue manager becomes the one a remote definition of ReplyToQ names, or
+    // this queue manager.
+    std::string reply_qmgr = qmgr.name;
+    QueueRow reply;
+    Status s;
+    std::string reply_q = FieldText(md->ReplyToQ);
+    if (!reply_q.empty() && ReadQueueRow(db, reply_q, &reply, &s) &&
+        reply.def.type == QueueType::kRemote && !reply.def.rqmname.empty()) {
+      reply_qmgr = reply.def.rqmname;
+    }
+    if (!s.ok()) return s;
+    SetField(md->ReplyToQMgr, reply_qmgr);
   }
   md->BackoutCount = 0;
 
