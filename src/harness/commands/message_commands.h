@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "harness/commands/command_fields.h"
 #include "harness/commands/message_rate_blk.h"
@@ -26,6 +27,10 @@ struct MsgSetTreeNode;  // harness/msgset/msg_set.h
 enum class BrowseMode : std::int32_t { kNone = 0, kFirst = 1, kNext = 2, kAuto = 3 };
 /// `Group Mode=` of a PutMsg.
 enum class GroupMode : std::int32_t { kNone = 0, kNext = 1, kLast = 2, kAuto = 3 };
+
+/// The words of the two modes, in the order of their values from 1.
+inline constexpr std::string_view kBrowseModeWords[] = {"FIRST", "NEXT", "AUTO"};
+inline constexpr std::string_view kGroupModeWords[] = {"NEXT", "LAST", "AUTO"};
 
 /// "FIRST", "NEXT", "AUTO"; kNone for any other text.
 BrowseMode BrowseModeFromText(std::string_view text);

@@ -20,6 +20,9 @@ enum class MessageRateMode : std::int32_t {
   kIncremental = 4,
 };
 
+/// The words of the modes, in the order of their values from 1.
+inline constexpr std::string_view kMessageRateModeWords[] = {"BURST", "PACED", "RANDOM", "INCREMENTAL"};
+
 /// The mode of a `Mode` text ("BURST", "PACED", "RANDOM", "INCREMENTAL"); kNone for any other.
 MessageRateMode MessageRateModeFromText(std::string_view text);
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "harness/log/element_path.h"
 #include "harness/log/message_writers.h"
 #include "harness/msgset/msg_set.h"
+#include "harness/msgset/msg_set_vocabulary.h"
 
 namespace korvane {
 namespace {
@@ -28,35 +30,19 @@ enum Code : std::int32_t {
 };
 
 Code LookUpCode(std::string_view name) {
-  static constexpr std::array<std::string_view, 8> kNames = {
-      "MsgSet", "MessageTemplates", "Messages", "Msg", "Element", "SegDef", "Segment", "MsgDef"};
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<Code>(i + 1);
+  std::span<const MsgSetElementSpec> elements = MsgSetElements();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (elements[i].name == name) return static_cast<Code>(i + 1);
   }
   return kUnknown;
 }
 
 bool AllowedAttribute(std::string_view name) {
-  static constexpr std::array<std::string_view, 18> kAllowed = {
-      "Name", "Pos", "Len", "Type", "OutputFormat", "MsgSep", "SegSep", "ElementSep", "MinOccurs",
-      "MaxOccurs", "CCSID", "Encoding", "Offset", "Justify", "PadChar", "EndAlign", "CmqValues", "Truncate"};
-  for (auto a : kAllowed) {
+  for (auto a : MsgSetAttributeNames()) {
     if (a == name) return true;
   }
   return false;
 }
-
-struct ElementTypeName {
-  std::string_view name;
-  ElementType type;
-};
-constexpr std::array<ElementTypeName, 7> kTypes = {{{"Char", ElementType::kChar},
-                                                   {"Hex", ElementType::kHex},
-                                                   {"Int8", ElementType::kInt8},
-                                                   {"Int16", ElementType::kInt16},
-                                                   {"Int32", ElementType::kInt32},
-                                                   {"Int64", ElementType::kInt64},
-                                                   {"PD", ElementType::kPD}}};
 
 class MsgSetParser {
  public:
@@ -150,16 +136,16 @@ void MsgSetParser::BuildElement() {
   element->min_occurs = IntAttr("MinOccurs", "1");
   element->max_occurs = IntAttr("MaxOccurs", "1");
   bool refused = false;
-  if (justify == "Right") {
+  if (justify == kJustifyWords[1]) {
     element->justify_right = true;
-  } else if (justify != "Left") {
+  } else if (justify != kJustifyWords[0]) {
     LogMsg(mcb_, 230, element->ident, justify);
     refused = true;
   }
   bool known = false;
-  for (const auto& t : kTypes) {
-    if (t.name == element->type_text) {
-      element->type = t.type;
+  for (std::size_t i = 0; i < std::size(kElementTypeWords); ++i) {
+    if (kElementTypeWords[i] == element->type_text) {
+      element->type = static_cast<ElementType>(i + 1);
       known = true;
     }
   }

@@ -3,38 +3,20 @@
 
 #include <cstddef>
 
+#include "harness/script/element_table.h"
+
 namespace korvane {
 
 bool IsScriptAttribute(Attr attr) {
-  switch (attr) {
-    case Attr::kName:
-    case Attr::kFormat:
-    case Attr::kMQMD:
-    case Attr::kRFH2:
-    case Attr::kR1:
-    case Attr::kR2:
-    case Attr::kMsgSetName:
-    case Attr::kMsgNum:
-    case Attr::kFrom:
-    case Attr::kTo:
-    case Attr::kIncr:
-    case Attr::kCond:
-    case Attr::kMode:
-    case Attr::kInterval:
-    case Attr::kPos:
-    case Attr::kLen:
-    case Attr::kList:
-    case Attr::kDataVar:
-    case Attr::kConnection:
-    case Attr::kOf:
-    case Attr::kIn:
-    case Attr::kDelimiter:
-    case Attr::kFileExtension:
-    case Attr::kRem:
-      return true;
-    default:
-      return false;
+  for (const ElementSpec& spec : ElementTable()) {
+    for (const AttrSpec& a : spec.attributes) {
+      if (a.attr == attr) return true;
+    }
+    for (Attr a : spec.forbidden) {
+      if (a == attr) return true;
+    }
   }
+  return false;
 }
 
 std::string DecodeFormatEscapes(std::string_view value) {

@@ -8,9 +8,10 @@
 
 namespace korvane {
 
-/// True for the 24 attribute names of the script (Name, Format, MQMD, RFH2, R1, R2, MsgSetName,
-/// MsgNum, From, To, Incr, Cond, Mode, Interval, Pos, Len, List, DataVar, Connection, Of, In,
-/// Delimiter, FileExtension, Rem); the other attribute buffers belong to the message-set reader.
+/// True for the attributes that some element of the script takes (element_table.h): Name, Format,
+/// MQMD, RFH2, R1, R2, MsgSetName, MsgNum, From, To, Incr, Cond, Mode, Interval, Pos, Len, List,
+/// DataVar, Connection, Of, In, Delimiter, FileExtension, Rem; the other attribute buffers belong
+/// to the message-set reader.
 bool IsScriptAttribute(Attr attr);
 
 /// Decodes the escapes of a `Format` value: \" \\ \a \b \f \n \r \t \v become the double quote,

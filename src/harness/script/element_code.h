@@ -1,4 +1,4 @@
-// The element vocabulary of the script: every element name maps to one code.
+// The element codes of the script vocabulary (element_table.h holds each element's entry).
 //
 // Names are compared exactly and case-sensitively; the alternative names KeyStore, EncryptAlg and
 // CommonName share the codes of KeyRepository, SSLCipherSpec and SSLPeerName. Codes are internal
@@ -181,7 +181,8 @@ bool IsEndBuiltCommand(ElementCode code);
 /// Elements whose start tag clears the attribute buffers and the loop kind: Test, Connection,
 /// TestMsgSet, TestInterval, the variables and every element that builds a block.
 bool ClearsAttributesAtStart(ElementCode code);
-/// GetFile to System, and MqscCommand: their start tag clears the CSE.
+/// GetFile to System, MqscCommand and the Control entries TestLog to TestMsgSet: their start tag
+/// releases the staged file prefix and parser name and clears the CSE.
 bool ClearsCseAtStart(ElementCode code);
 /// The command type of a command element (also For/ForEver/ForEach: kForStart, If: kIfStart,
 /// the variables: kVar, Add to Eval: kMathFunction); 0 for an element that builds no block.

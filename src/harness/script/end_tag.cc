@@ -16,16 +16,16 @@ namespace korvane {
 
 void ScriptParser::EndByDepth(ElementCode code) {
   const int depth = mcb_.parse_depth;
+  const unsigned places = FindElementSpec(code)->places;
   if (depth == 0) {
-    if (code != ElementCode::kKorvane) {
+    if ((places & kAsRoot) == 0) {
       ConsoleMsg(20, CurrentName(), "script");
       Fail();
     }
     return;
   }
   if (depth == 1) {
-    if (code != ElementCode::kControl && code != ElementCode::kDefaults &&
-        code != ElementCode::kTest) {
+    if ((places & kInScript) == 0) {
       ConsoleMsg(21, CurrentName(), "script");
       Fail();
       return;
@@ -80,6 +80,10 @@ void StoreFileEntry(CSE& cse, OptText& file, OptText& dir, bool& append) {
 }  // namespace
 
 void ScriptParser::EndControlEntry(ElementCode code) {
+  if ((FindElementSpec(code)->places & kInControl) == 0) {
+    RefuseMisplaced("Control");
+    return;
+  }
   ControlInfoBlk& control = *mcb_.control;
   CSE& cse = *mcb_.cse;
   if (IsConnectionSetting(code)) {
@@ -145,7 +149,7 @@ void ScriptParser::EndControlEntry(ElementCode code) {
     case ElementCode::kLocalEncoding: control.local_encoding_text = CharText(); return;
     case ElementCode::kLocalCodedCharSetId: control.local_ccsid_text = CharText(); return;
     default:
-      RefuseMisplaced("Control");
+      RefuseLogic("Unhandled Control entry", __LINE__, __FILE__);
       return;
   }
 }
@@ -167,12 +171,12 @@ void ScriptParser::EndControlChild(ElementCode code) {
 }
 
 void ScriptParser::EndDefaultsEntry(ElementCode code) {
-  if (IsVariableElement(code)) {
-    CreateDefaultVariable(code);
+  if ((FindElementSpec(code)->places & kInDefaults) == 0) {
+    RefuseMisplaced("Defaults");
     return;
   }
-  if (!IsDefaultableCommand(code)) {
-    RefuseMisplaced("Defaults");
+  if (IsVariableElement(code)) {
+    CreateDefaultVariable(code);
     return;
   }
   std::unique_ptr<CommandBlk> block = BuildCommand(code);

@@ -11,6 +11,7 @@
 #include "harness/core/command_blk.h"
 #include "harness/core/work_areas.h"
 #include "harness/script/element_code.h"
+#include "harness/script/element_table.h"
 #include "harness/values/variable.h"
 
 namespace korvane {
@@ -27,7 +28,9 @@ class ScriptParser {
   // Start tag (start_tag.cc).
   bool ReadAttributes(const char** attributes);
   void StartWork(ElementCode code);
-  bool Require(bool present, int number);
+  /// Refuses a start tag that lacks a required attribute or gives a forbidden one (the element
+  /// table says which, and with which message).
+  bool CheckAttributes(const ElementSpec& spec);
   /// Releases the staged file prefix and parser name and clears the CSE.
   void ClearStagedValues();
   void StartTest();

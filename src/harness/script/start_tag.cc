@@ -8,6 +8,7 @@
 #include "harness/log/catalogue.h"
 #include "harness/script/attribute_text.h"
 #include "harness/script/cse.h"
+#include "harness/script/element_table.h"
 #include "harness/script/interval_lookup.h"
 #include "harness/script/parse_state.h"
 #include "harness/values/builtins.h"
@@ -38,61 +39,41 @@ bool ScriptParser::ReadAttributes(const char** attributes) {
   return true;
 }
 
-bool ScriptParser::Require(bool present, int number) {
-  if (!present) RefuseWithPath(number);
-  return present;
+bool ScriptParser::CheckAttributes(const ElementSpec& spec) {
+  if (spec.missing_message != 0) {
+    for (const AttrSpec& a : spec.attributes) {
+      if (a.required && !AttrGiven(a.attr)) {
+        RefuseWithPath(spec.missing_message);
+        return false;
+      }
+    }
+  }
+  for (Attr a : spec.forbidden) {
+    if (AttrGiven(a)) {
+      RefuseWithPath(spec.forbidden_message);
+      return false;
+    }
+  }
+  return true;
 }
 
 void ScriptParser::StartWork(ElementCode code) {
+  const ElementSpec* spec = FindElementSpec(code);
+  if (spec == nullptr || !CheckAttributes(*spec)) return;
   const ElementCode section = SectionCode();
   const bool in_tests = section == ElementCode::kTest || section == ElementCode::kDefaults;
   switch (code) {
     case ElementCode::kTest:
-      if (Require(AttrGiven(Attr::kName), 23)) StartTest();
+      StartTest();
       return;
     case ElementCode::kConnection:
       if (mcb_.parse_depth == 2 && section == ElementCode::kControl) StartConnection();
       return;
-    case ElementCode::kTestLog:
-    case ElementCode::kTestReport:
-    case ElementCode::kTestUserLog:
-    case ElementCode::kTestInterval:
-    case ElementCode::kTestMsgSet:
-      ClearStagedValues();
-      return;
-    case ElementCode::kNum:
-    case ElementCode::kDouble:
-    case ElementCode::kStr:
-    case ElementCode::kList:
-    case ElementCode::kMQMD:
-    case ElementCode::kRFH2:
-    case ElementCode::kAdd:
-    case ElementCode::kSubtract:
-    case ElementCode::kMultiply:
-    case ElementCode::kDivide:
-    case ElementCode::kEval:
-      Require(AttrGiven(Attr::kName), 23);
-      return;
-    case ElementCode::kRandomNum:
-      Require(AttrGiven(Attr::kName) && AttrGiven(Attr::kFrom) && AttrGiven(Attr::kTo), 115);
-      return;
     case ElementCode::kFor:
-      if (!Require(AttrGiven(Attr::kName) && AttrGiven(Attr::kFrom) && AttrGiven(Attr::kTo) &&
-                       AttrGiven(Attr::kIncr),
-                   78) ||
-          !Require(!AttrGiven(Attr::kList), 179)) {
-        return;
-      }
       mcb_.loop_kind = LoopKind::kFor;
       OpenLoop(code);
       return;
     case ElementCode::kForEver:
-      if (!Require(AttrGiven(Attr::kName), 23) ||
-          !Require(!AttrGiven(Attr::kFrom) && !AttrGiven(Attr::kTo) && !AttrGiven(Attr::kIncr) &&
-                       !AttrGiven(Attr::kList),
-                   180)) {
-        return;
-      }
       mcb_.attributes[Attr::kFrom].Set("1");
       mcb_.attributes[Attr::kTo].Set("1");
       mcb_.attributes[Attr::kIncr].Set("1");
@@ -100,11 +81,6 @@ void ScriptParser::StartWork(ElementCode code) {
       OpenLoop(code);
       return;
     case ElementCode::kForEach:
-      if (!Require(AttrGiven(Attr::kName), 23) ||
-          !Require(!AttrGiven(Attr::kFrom) && !AttrGiven(Attr::kTo) && !AttrGiven(Attr::kIncr),
-                   181)) {
-        return;
-      }
       mcb_.loop_kind = LoopKind::kForEach;
       OpenLoop(code);
       return;
@@ -116,23 +92,20 @@ void ScriptParser::StartWork(ElementCode code) {
       return;
     case ElementCode::kIntervalStart:
     case ElementCode::kIntervalEnd:
-      if (Require(AttrGiven(Attr::kName), 23)) StartInterval(code);
+      StartInterval(code);
       return;
     case ElementCode::kIntervalInMsgId:
     case ElementCode::kIntervalInCorrelId:
-      if (Require(AttrGiven(Attr::kName), 23) && in_tests) StartIntervalReference();
+      if (in_tests) StartIntervalReference();
       return;
     case ElementCode::kMessageRate:
-      if (Require(AttrGiven(Attr::kFrom) && AttrGiven(Attr::kTo) && AttrGiven(Attr::kMode), 125) &&
-          in_tests) {
-        StartMessageRate();
-      }
+      if (in_tests) StartMessageRate();
       return;
     case ElementCode::kStdIn:
-      if (Require(AttrGiven(Attr::kName), 23)) StartStdIn();
+      StartStdIn();
       return;
     default:
-      if (ClearsCseAtStart(code)) ClearStagedValues();
+      if (spec->clears_cse) ClearStagedValues();
       return;
   }
 }

@@ -177,6 +177,11 @@ void ScriptParser::CreateDefaultVariable(ElementCode code) {
 }
 
 void ScriptParser::EndVariableChild(ElementCode parent, ElementCode code) {
+  if (!TakesChild(parent, code)) {
+    ConsoleMsg(178, CurrentName(), ElementName(parent));
+    Fail();
+    return;
+  }
   if (code == ElementCode::kClear) {
     mcb_.cse->clear = true;
     return;
@@ -191,8 +196,7 @@ void ScriptParser::EndVariableChild(ElementCode parent, ElementCode code) {
     } else if (code == ElementCode::kDir) {
       mqmd.dir = CharText();
     } else {
-      ConsoleMsg(178, CurrentName(), "MQMD");
-      Fail();
+      RefuseLogic("Unhandled MQMD child", __LINE__, __FILE__);
     }
     return;
   }
@@ -203,23 +207,15 @@ void ScriptParser::EndVariableChild(ElementCode parent, ElementCode code) {
       case ElementCode::kDir: rfh2.dir = CharText(); return;
       case ElementCode::kFormat: rfh2.format = CharText(); return;
       case ElementCode::kFolder: AddRfh2Folder(mcb_, rfh2, mcb_.char_data, true); return;
-      default:
-        ConsoleMsg(178, CurrentName(), "RFH2");
-        Fail();
-        return;
+      default: RefuseLogic("Unhandled RFH2 child", __LINE__, __FILE__); return;
     }
   }
   ListInfoBlk& list = *mcb_.scratch_list;
   switch (code) {
     case ElementCode::kListFile: list.list_file = CharText(); return;
     case ElementCode::kDir: list.dir = CharText(); return;
-    case ElementCode::kListElement:
-      list.Append(CharText());
-      return;
-    default:
-      ConsoleMsg(178, CurrentName(), "List");
-      Fail();
-      return;
+    case ElementCode::kListElement: list.Append(CharText()); return;
+    default: RefuseLogic("Unhandled List child", __LINE__, __FILE__); return;
   }
 }
 
