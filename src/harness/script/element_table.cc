@@ -155,7 +155,7 @@ constexpr AttrSpec kForEachAttrs[] = {
 };
 constexpr AttrSpec kCondAttrs[] = {
     {Attr::kCond, true, AttrWords::kAny,
-     "The condition: two values and one of .EQ. .NE. .GT. .LT. .GE. .LE., joined by .AND. or .OR."},
+     "The condition: two values around one of the predicates .EQ. .NE. .GT. .LT. .GE. .LE."},
 };
 
 constexpr Attr kForForbidden[] = {Attr::kList};
@@ -360,7 +360,7 @@ constexpr ElementSpec kTable[] = {
     Entry("Concurrency", E::kConcurrency, C::kInteger, "How many tests run side by side.", "1"),
     Entry("ConcurrencyWait", E::kConcurrencyWait, C::kInteger,
           "Milliseconds slept after a pass in which no command made progress.", "20"),
-    Entry("OnError", E::kOnError, C::kText, "What a failed test does to the run (FATAL ends it)."),
+    Entry("OnError", E::kOnError, C::kText, "FATAL: the first failing command ends the run."),
     Entry("ConvTableDir", E::kConvTableDir, C::kText, "The directory of the code-page conversion tables."),
     Entry("LocalEncoding", E::kLocalEncoding, C::kText,
           "The local encoding (decimal, or 0x and hexadecimal digits).", "MQENC_NATIVE"),
