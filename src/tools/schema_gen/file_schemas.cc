@@ -10,20 +10,10 @@
 namespace korvane::schema {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + EscapeXml(text) + "\""; }
-
 void Start(XmlText& xml) {
   xml.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   xml.Line(GeneratedNotice());
   xml.Open("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">");
-}
-
-void Enumeration(XmlText& xml, std::string_view name, std::span<const std::string_view> words) {
-  xml.Open("<xs:simpleType name=" + Quoted(name) + ">");
-  xml.Open("<xs:restriction base=\"xs:string\">");
-  for (std::string_view w : words) xml.Line("<xs:enumeration value=" + Quoted(w) + "/>");
-  xml.Close("xs:restriction");
-  xml.Close("xs:simpleType");
 }
 
 void IntegerTypes(XmlText& xml) {
@@ -116,9 +106,9 @@ std::string MsgSetSchema() {
   xml.Close("xs:restriction");
   xml.Close("xs:simpleType");
   IntegerTypes(xml);
-  Enumeration(xml, "DataType", kElementTypeWords);
-  Enumeration(xml, "Justify", kJustifyWords);
-  Enumeration(xml, "YesNo", kYesNoWords);
+  xml.Enumeration("DataType", "", kElementTypeWords);
+  xml.Enumeration("Justify", "", kJustifyWords);
+  xml.Enumeration("YesNo", "", kYesNoWords);
   for (const MsgSetElementSpec& e : MsgSetElements()) MsgSetType(xml, e);
   xml.Close("xs:schema");
   return xml.text();

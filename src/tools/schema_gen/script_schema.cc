@@ -18,8 +18,6 @@ namespace {
 
 using Defaults = std::map<std::string, std::string>;
 
-std::string Quoted(std::string_view text) { return "\"" + EscapeXml(text) + "\""; }
-
 std::string WithDefault(std::string_view doc, std::string_view default_text) {
   std::string out(doc);
   if (!default_text.empty()) out += " Default: " + std::string(default_text) + ".";
@@ -173,15 +171,6 @@ void ComplexType(XmlText& xml, const ElementSpec& spec) {
   xml.Close("xs:complexType");
 }
 
-void Enumeration(XmlText& xml, std::string_view name, std::string_view doc, std::span<const std::string_view> words) {
-  xml.Open("<xs:simpleType name=" + Quoted(name) + ">");
-  xml.Documentation(doc);
-  xml.Open("<xs:restriction base=\"xs:string\">");
-  for (std::string_view w : words) xml.Line("<xs:enumeration value=" + Quoted(w) + "/>");
-  xml.Close("xs:restriction");
-  xml.Close("xs:simpleType");
-}
-
 }  // namespace
 
 std::string ScriptSchema() {
@@ -211,9 +200,9 @@ std::string ScriptSchema() {
   xml.Open("<xs:complexType name=\"Empty\">");
   xml.Documentation("An empty element: its presence is what counts.");
   xml.Close("xs:complexType");
-  Enumeration(xml, "BrowseMode", "The browse modes of GetMsg.", kBrowseModeWords);
-  Enumeration(xml, "GroupMode", "The group modes of PutMsg.", kGroupModeWords);
-  Enumeration(xml, "MessageRateMode", "The modes of MessageRate.", kMessageRateModeWords);
+  xml.Enumeration("BrowseMode", "The browse modes of GetMsg.", kBrowseModeWords);
+  xml.Enumeration("GroupMode", "The group modes of PutMsg.", kGroupModeWords);
+  xml.Enumeration("MessageRateMode", "The modes of MessageRate.", kMessageRateModeWords);
 
   Group(xml, "InScript", kInScript);
   Group(xml, "InControl", kInControl);

@@ -17,6 +17,18 @@ std::string EscapeXml(std::string_view text) {
   return out;
 }
 
+std::string Quoted(std::string_view text) { return "\"" + EscapeXml(text) + "\""; }
+
+void XmlText::Enumeration(std::string_view name, std::string_view doc,
+                          std::span<const std::string_view> words) {
+  Open("<xs:simpleType name=" + Quoted(name) + ">");
+  Documentation(doc);
+  Open("<xs:restriction base=\"xs:string\">");
+  for (std::string_view w : words) Line("<xs:enumeration value=" + Quoted(w) + "/>");
+  Close("xs:restriction");
+  Close("xs:simpleType");
+}
+
 void XmlText::Line(std::string_view text) {
   text_.append(static_cast<std::size_t>(depth_) * 2, ' ');
   text_ += text;

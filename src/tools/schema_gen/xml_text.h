@@ -1,6 +1,7 @@
 // A small writer of indented XML text for the generated schemas.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@ namespace korvane::schema {
 
 /// `text` with &, <, > and " written as entities.
 std::string EscapeXml(std::string_view text);
+
+/// `text` escaped between double quotes, for an attribute value.
+std::string Quoted(std::string_view text);
 
 class XmlText {
  public:
@@ -18,6 +22,8 @@ class XmlText {
   void Close(std::string_view name);
   /// xs:annotation with one xs:documentation line.
   void Documentation(std::string_view doc);
+  /// xs:simpleType `name`: one of `words` (with a line of documentation when `doc` is not empty).
+  void Enumeration(std::string_view name, std::string_view doc, std::span<const std::string_view> words);
   const std::string& text() const { return text_; }
 
  private:
