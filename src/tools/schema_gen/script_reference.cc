@@ -10,6 +10,7 @@
 #include "harness/msgset/msg_set_vocabulary.h"
 #include "harness/script/element_table.h"
 #include "tools/schema_gen/built_in_defaults.h"
+#include "tools/schema_gen/schemas.h"
 
 namespace korvane::schema {
 namespace {
@@ -80,7 +81,15 @@ void Element(std::string& out, const ElementSpec& spec) {
     if (alt.code == spec.code) out += "- Also written " + Code(alt.name) + ".\n";
   }
   out += "- Stands in: " + Join(PlacesOf(spec)) + ".\n";
-  out += "- Holds: " + ContentOf(spec) + ".\n";
+  if (unsigned place = ChildPlace(spec.code)) {
+    std::vector<std::string> names;
+    for (const ElementSpec& s : ElementTable()) {
+      if (s.places & place) names.push_back(Code(s.name));
+    }
+    out += "- Holds, in any number and order: " + Join(names) + ".\n";
+  } else {
+    out += "- Holds: " + ContentOf(spec) + ".\n";
+  }
   if (spec.one_kind_of_child) out += "- At most one kind of its children may be given.\n";
   for (Attr a : spec.forbidden) out += "- Refuses the attribute " + Code(AttributeName(a)) + ".\n";
   out += "\n";

@@ -150,14 +150,11 @@ void ComplexType(XmlText& xml, const ElementSpec& spec) {
       break;
     case ElementContent::kChildren:
       xml.Open(open + ">");
-      if (spec.code == ElementCode::kKorvane) {
-        SectionChildren(xml, "InScript");
-      } else if (spec.code == ElementCode::kControl) {
-        SectionChildren(xml, "InControl");
-      } else if (spec.code == ElementCode::kDefaults) {
-        SectionChildren(xml, "InDefaults");
-      } else {
-        Children(xml, spec, defaults);
+      switch (ChildPlace(spec.code)) {
+        case kInScript: SectionChildren(xml, "InScript"); break;
+        case kInControl: SectionChildren(xml, "InControl"); break;
+        case kInDefaults: SectionChildren(xml, "InDefaults"); break;
+        default: Children(xml, spec, defaults); break;
       }
       break;
     case ElementContent::kCommands:
@@ -215,6 +212,15 @@ std::string ScriptSchema() {
   }
   xml.Close("xs:schema");
   return xml.text();
+}
+
+unsigned ChildPlace(ElementCode code) {
+  switch (code) {
+    case ElementCode::kKorvane: return kInScript;
+    case ElementCode::kControl: return kInControl;
+    case ElementCode::kDefaults: return kInDefaults;
+    default: return 0;
+  }
 }
 
 std::string GeneratedNotice() {
