@@ -14,6 +14,7 @@
 namespace kqm {
 
 MQLONG CommitWork(Connection* conn) {
+  if (!conn->id) return MQRC_NONE;  // no queue opened yet: no unit of work
   Database* db = conn->store->db();
   Store* store = conn->store.get();
   QmgrAttrs qmgr;
@@ -57,7 +58,7 @@ extern "C" void MQBACK(MQHCONN Hconn, PMQLONG pCompCode, PMQLONG pReason) {
   Guarded(pCompCode, pReason, [&] {
     Call call;
     MQLONG reason = call.Begin(Hconn);
-    if (reason == MQRC_NONE) {
+    if (reason == MQRC_NONE && call.conn()->id) {
       Status s = BackoutUnit(call.db(), call.conn()->id);
       reason = s.ok() ? MQRC_NONE : s.reason();
     }

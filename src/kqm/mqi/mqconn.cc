@@ -64,8 +64,9 @@ void Connect(PMQCHAR pQMgrName, MQLONG share, PMQHCONN pHconn, PMQLONG pCompCode
   connection->owner = std::this_thread::get_id();
   connection->share = share;
   connection->qmgr_name = name;
+  // The connection is registered in the store by its first MQOPEN (mqopen.cc), so that a
+  // connect takes no write lock.
   Status s = Store::Open(name, &connection->store);
-  if (s.ok()) s = RegisterConnection(connection->store->db(), &connection->id);
   if (!s.ok()) {
     *pHconn = MQHC_UNUSABLE_HCONN;
     return SetReason(pCompCode, pReason,
@@ -168,7 +169,7 @@ extern "C" void MQDISC(PMQHCONN pHconn, PMQLONG pCompCode, PMQLONG pReason) {
     // An orderly disconnect commits the unit of work, as the queue manager does on Linux; only
     // a process that ends without MQDISC has its work backed out.
     MQLONG committed = CommitWork(c.get());
-    Status s = EndConnection(c->store->db(), c->id);
+    Status s = c->id ? EndConnection(c->store->db(), c->id) : Status::OK();
     c->objects.clear();
     *pHconn = MQHC_UNUSABLE_HCONN;
     if (!s.ok()) return SetReason(pCompCode, pReason, s.reason());

@@ -3,8 +3,9 @@
 // Each attempt is one short transaction: find the first matching available message in get order
 // (priority descending, FIFO within a priority), convert it if asked, then remove it (outside
 // syncpoint), mark it got by the unit of work (under syncpoint) or only move the browse cursor.
-// MQGMO_WAIT repeats the attempt whenever PRAGMA data_version shows that another connection
-// committed, checking about once a millisecond, until WaitInterval runs out. Tests:
+// MQGMO_WAIT waits in the queue manager's shared wait queues, in order of arrival, for a commit
+// that makes messages available (PRAGMA data_version polled about once a millisecond where the
+// store has no wait queues), until WaitInterval runs out. Tests:
 // mqi/mqget_test.cc, tests/kqm (cross-process waits).
 #include <time.h>
 
@@ -131,21 +132,45 @@ MQLONG ConvertForGetter(const GetRequest& req, MQLONG qmgr_ccsid, StoredMessage*
   return MQRC_NONE;
 }
 
+// What a get selects, from its options and the handle's browse cursor.
+MQLONG Selection(const GetRequest& req, MessageMatch* match) {
+  const ObjectHandle* h = req.handle;
+  MQLONG o = req.gmo.Options;
+  *match = BuildMatch(req.given, req.md_version, req.gmo, req.gmo_version);
+  if (o & (MQGMO_BROWSE_MSG_UNDER_CURSOR | MQGMO_MSG_UNDER_CURSOR)) {
+    if (!h->cursor_valid) return MQRC_NO_MSG_UNDER_CURSOR;
+    *match = MessageMatch();
+    match->exact_seq = h->cursor_seq;
+  } else if ((o & MQGMO_BROWSE_NEXT) && h->cursor_valid) {
+    match->after = true;
+    match->after_priority = h->cursor_priority;
+    match->after_seq = h->cursor_seq;
+  }
+  return MQRC_NONE;
+}
+
+// Whether a message the get selects may be there, in a read transaction (no write lock): a
+// waiting getter looks before it attempts. True also when it cannot tell.
+bool Probe(Call* call, const GetRequest& req) {
+  Database* db = call->db();
+  Transaction txn(db);
+  MessageMatch match;
+  if (!txn.Begin(false).ok() || !RefreshDefinitions(call->conn(), req.handle).ok() ||
+      Selection(req, &match) != MQRC_NONE) {
+    return true;
+  }
+  StoredMessage msg;
+  Status s;
+  return FindMessage(db, req.handle->res.base.id, match, &msg, &s) || !s.ok();
+}
+
 // One attempt. Returns the reason; 2033 when no message matched.
 MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out) {
   ObjectHandle* h = req.handle;
   MQLONG o = req.gmo.Options;
   bool browse = o & (MQGMO_BROWSE_FIRST | MQGMO_BROWSE_NEXT | MQGMO_BROWSE_MSG_UNDER_CURSOR);
-  MessageMatch match = BuildMatch(req.given, req.md_version, req.gmo, req.gmo_version);
-  if (o & (MQGMO_BROWSE_MSG_UNDER_CURSOR | MQGMO_MSG_UNDER_CURSOR)) {
-    if (!h->cursor_valid) return MQRC_NO_MSG_UNDER_CURSOR;
-    match = MessageMatch();
-    match.exact_seq = h->cursor_seq;
-  } else if ((o & MQGMO_BROWSE_NEXT) && h->cursor_valid) {
-    match.after = true;
-    match.after_priority = h->cursor_priority;
-    match.after_seq = h->cursor_seq;
-  }
+  MessageMatch match;
+  if (MQLONG reason = Selection(req, &match); reason != MQRC_NONE) return reason;
   Database* db = call->db();
   bool durable = !browse && h->last_got_persistent;
   Status s;
@@ -204,17 +229,21 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out) {
   return MQRC_UNEXPECTED_ERROR;
 }
 
-MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
-  bool wait = req.gmo.Options & MQGMO_WAIT;
-  int64_t deadline =
-      NowNs() + (req.gmo.WaitInterval < 0 ? 0 : static_cast<int64_t>(req.gmo.WaitInterval) * 1000000);
+int64_t Deadline(const GetRequest& req) {
+  return NowNs() +
+         (req.gmo.WaitInterval < 0 ? 0 : static_cast<int64_t>(req.gmo.WaitInterval) * 1000000);
+}
+
+// A waiting get where the store has no shared wait queues: polls data_version.
+MQLONG PollingGet(Call* call, const GetRequest& req, GetResult* out) {
+  int64_t deadline = Deadline(req);
   bool unlimited = req.gmo.WaitInterval == MQWI_UNLIMITED;
   Database* db = call->db();
   int64_t next_recovery = NowNs() + kRecoverNs;
   for (;;) {
-    int64_t version = wait ? db->DataVersion() : 0;
+    int64_t version = db->DataVersion();
     MQLONG reason = Attempt(call, req, out);
-    if (reason != MQRC_NO_MSG_AVAILABLE || !wait) return reason;
+    if (reason != MQRC_NO_MSG_AVAILABLE) return reason;
     for (;;) {
       int64_t now = NowNs();
       int64_t left = deadline - now;
@@ -228,6 +257,52 @@ MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
       SleepNs(unlimited ? kPollNs : std::min(kPollNs, left));
       if (db->DataVersion() != version) break;
     }
+  }
+}
+
+// A waiting get registers on its queue in the shared wait queues (kqm/store/wait_queues.h) and
+// sleeps until a commit signals it. Getters are served in the order in which they began to wait:
+// a getter looks only once the older ones have looked since the latest commit, one that found
+// nothing passes the signal on, and one that got a message signals the next (there may be more).
+// At kRecoverNs it also looks without a signal, and backs out the work of processes that died.
+MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
+  if (!(req.gmo.Options & MQGMO_WAIT)) return Attempt(call, req, out);
+  Database* db = call->db();
+  WaitQueues* waits = db->wait_queues();
+  int64_t queue = req.handle->res.base.id;
+  int place = waits ? waits->RegisterGetter(queue) : -1;
+  if (place < 0) return PollingGet(call, req, out);
+  struct Unregister {
+    WaitQueues* waits;
+    int place;
+    ~Unregister() { waits->UnregisterGetter(place); }
+  } unregister{waits, place};
+  int64_t deadline = Deadline(req);
+  bool unlimited = req.gmo.WaitInterval == MQWI_UNLIMITED;
+  int64_t next_recovery = NowNs() + kRecoverNs;
+  bool first = true;
+  for (;;) {
+    // Older getters look first; each passes the signal on when it found nothing for it.
+    if (waits->BeginLook(place)) {
+      if (first || Probe(call, req)) {
+        MQLONG reason = Attempt(call, req, out);
+        if (reason != MQRC_NO_MSG_AVAILABLE) {
+          if (out->cc != MQCC_FAILED) waits->SignalGetters(queue, place);
+          return reason;
+        }
+      }
+      waits->LookedInVain(place);
+    }
+    first = false;
+    int64_t now = NowNs();
+    int64_t left = deadline - now;
+    if (!unlimited && left <= 0) return MQRC_NO_MSG_AVAILABLE;
+    if (now >= next_recovery) {
+      next_recovery = now + kRecoverNs;
+      RecoverDeadConnections(db);
+    }
+    int64_t nap = std::min(kRecoverNs, next_recovery - now);
+    waits->WaitForSignal(place, unlimited ? nap : std::min(nap, left));
   }
 }
 

@@ -180,6 +180,11 @@ MQLONG OpenObject(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
   if (reason != MQRC_NONE) return reason;
   if (od->ObjectType == MQOT_Q_MGR) return OpenQmgr(call, od, options, hobj);
   if (od->ObjectType != MQOT_Q) return MQRC_OBJECT_TYPE_ERROR;
+  if (!call->conn()->id) {
+    // The first open registers the connection (its id marks its handles and unit of work).
+    Status s = RegisterConnection(call->db(), &call->conn()->id);
+    if (!s.ok()) return s.reason();
+  }
   return OpenQueue(call, od, options, hobj);
 }
 

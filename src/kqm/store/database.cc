@@ -2,6 +2,9 @@
 #include "kqm/store/database.h"
 
 #include <cmqc.h>
+#include <time.h>
+
+#include <algorithm>
 
 #include "kqm/store/error_log.h"
 
@@ -11,6 +14,25 @@ namespace {
 // How long a call waits for another process's write lock before giving up with 2102. Every
 // transaction is short, so this is only reached when something is badly wrong.
 constexpr int kBusyTimeoutMs = 30000;
+
+int64_t NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// While a kqm writer has its turn (wait_queues.h), the lock it meets is held only by a short
+// checkpoint or by a program outside kqm: look again often instead of SQLite's sleeps that back
+// off to 100 ms, up to the busy timeout.
+int BusyHandler(void*, int count) {
+  thread_local int64_t started = 0;
+  int64_t now = NowMs();
+  if (count == 0) started = now;
+  if (now - started >= kBusyTimeoutMs) return 0;
+  struct timespec ts = {0, count < 20 ? 100000L : 1000000L};
+  nanosleep(&ts, nullptr);
+  return 1;
+}
 
 }  // namespace
 
@@ -71,12 +93,13 @@ Status Database::Open(const std::string& path, bool create, std::unique_ptr<Data
     return s;
   }
   std::unique_ptr<Database> db(new Database(raw, path));
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_handler(raw, BusyHandler, nullptr);
   sqlite3_extended_result_codes(raw, 0);
   Status s = db->Exec("PRAGMA journal_mode=WAL");
   if (s.ok()) s = db->Exec("PRAGMA synchronous=NORMAL");
   if (s.ok()) s = db->Exec("PRAGMA foreign_keys=OFF");
   if (!s.ok()) return s;
+  db->waits_ = WaitQueues::Open(path);
   WalCheckpointSettings settings = GetWalCheckpointSettings();
   if (settings.mode != WalCheckpointMode::kSqliteAutomatic) {
     // The full path, so that the thread opens the same file after a chdir().
@@ -206,11 +229,20 @@ void Database::ResetStatements() {
   for (auto& entry : statements_) sqlite3_reset(entry.second->raw());
 }
 
+void Database::NoteAvailable(int64_t queue) {
+  if (waits_ && std::find(available_.begin(), available_.end(), queue) == available_.end()) {
+    available_.push_back(queue);
+  }
+}
+
 Transaction::~Transaction() { Rollback(); }
 
 Status Transaction::Begin(bool write) {
+  db_->available_.clear();
+  if (write && db_->waits_) turn_ = db_->waits_->AcquireWriteTurn(kBusyTimeoutMs);
   Status s = db_->ExecCached(write ? "BEGIN IMMEDIATE" : "BEGIN");
   open_ = s.ok();
+  if (!open_) EndTurn();
   return s;
 }
 
@@ -218,7 +250,19 @@ Status Transaction::Commit() {
   if (!open_) return Status::OK();
   db_->ResetStatements();
   Status s = db_->ExecCached("COMMIT");
-  if (s.ok()) open_ = false;
+  if (!s.ok()) return s;
+  open_ = false;
+  EndTurn();
+  if (WaitQueues* waits = db_->waits_.get()) {
+    for (int64_t queue : db_->available_) {
+      if (queue < 0) {
+        waits->SignalAllQueues();
+      } else {
+        waits->SignalGetters(queue);
+      }
+    }
+  }
+  db_->available_.clear();
   return s;
 }
 
@@ -227,6 +271,14 @@ void Transaction::Rollback() {
   open_ = false;
   db_->ResetStatements();
   if (!sqlite3_get_autocommit(db_->raw())) db_->ExecCached("ROLLBACK");
+  db_->available_.clear();
+  EndTurn();
+}
+
+void Transaction::EndTurn() {
+  if (!turn_) return;
+  turn_ = false;
+  db_->waits_->ReleaseWriteTurn();
 }
 
 }  // namespace kqm

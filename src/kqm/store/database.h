@@ -14,7 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "kqm/store/status.h"
+#include "kqm/store/wait_queues.h"
 #include "kqm/store/wal_checkpointer.h"
 
 namespace kqm {
@@ -74,6 +77,14 @@ class Database {
   Status Record(Status status) const;
   /// The database file.
   const std::string& path() const { return path_; }
+
+  /// The queues of waiting calls shared by the queue manager's processes; nullptr when the
+  /// store has none (a read-only store): write transactions then queue in SQLite's busy handler
+  /// and waiting gets poll.
+  WaitQueues* wait_queues() { return waits_.get(); }
+  /// Notes that the open write transaction makes messages available on `queue` (-1: on any
+  /// queue); its commit signals the waiting getters.
+  void NoteAvailable(int64_t queue);
   /// Maps an SQLite result code to an MQ reason code.
   static int32_t ReasonFor(int sqlite_code);
 
@@ -93,10 +104,13 @@ class Database {
   sqlite3* raw() { return db_; }
 
  private:
+  friend class Transaction;  // the write turn and the queues noted by NoteAvailable
   Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
   sqlite3* db_;
   std::string path_;
   bool synchronous_full_ = false;
+  std::unique_ptr<WaitQueues> waits_;
+  std::vector<int64_t> available_;  // queues NoteAvailable named in the open transaction
   std::map<const char*, std::unique_ptr<Statement>> statements_;
   std::unique_ptr<WalCheckpointer> checkpointer_;  // destroyed before db_ is closed
 };
@@ -110,13 +124,16 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
+  /// Starts the transaction; a write transaction first waits for its turn at the write lock.
   Status Begin(bool write);
   Status Commit();
   void Rollback();
 
  private:
+  void EndTurn();
   Database* db_;
   bool open_ = false;
+  bool turn_ = false;  // holds a turn of the shared write lock
 };
 
 }  // namespace kqm

@@ -33,6 +33,7 @@ Status RunWithId(Database* db, const char* sql, int64_t id) {
 
 // The work of ending a connection, inside the caller's write transaction.
 Status EndConnectionInTxn(Database* db, int64_t id) {
+  db->NoteAvailable(-1);  // messages it had got come back
   Status s = RunWithId(db, "DELETE FROM messages WHERE uow = ?1 AND state = 1", id);
   if (s.ok()) {
     s = RunWithId(db,
@@ -195,6 +196,7 @@ Status CommitUnit(Database* db, int64_t uow, int64_t command_queue_id,
     while (st->Step() == SQLITE_ROW) command_requests->push_back(st->Int(0));
     st->Reset();
   }
+  db->NoteAvailable(-1);  // its puts become available
   s = RunWithId(db, "DELETE FROM messages WHERE uow = ?1 AND state = 2", uow);
   if (s.ok()) s = RunWithId(db, "UPDATE messages SET state = 0, uow = NULL WHERE uow = ?1", uow);
   if (s.ok()) s = txn.Commit();
@@ -205,6 +207,7 @@ Status BackoutUnit(Database* db, int64_t uow) {
   Transaction txn(db);
   Status s = txn.Begin(true);
   if (!s.ok()) return s;
+  db->NoteAvailable(-1);  // its gets come back
   s = RunWithId(db, "DELETE FROM messages WHERE uow = ?1 AND state = 1", uow);
   if (s.ok()) {
     s = RunWithId(db,
@@ -293,6 +296,7 @@ Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persist
     st->BindNull(12);
   }
   if (!Done(st)) return db->Error("insert message");
+  if (!uow) db->NoteAvailable(queue);
   if (seq) *seq = sqlite3_last_insert_rowid(db->raw());
   return Status::OK();
 }

@@ -142,7 +142,7 @@ Status DeleteQueueManager(const std::string& name) {
   }
   std::string dir = QueueManagerDir(name);
   for (const char* file : {"/qm.db", "/qm.db-wal", "/qm.db-shm", "/qm.db-journal", "/errors.log",
-                           "/errors.log.1"}) {
+                           "/errors.log.1", "/qm.waits"}) {
     std::string path = dir + file;
     if (unlink(path.c_str()) != 0 && errno != ENOENT) {
       return RootFailure("cannot delete " + path + ": " + strerror(errno));
