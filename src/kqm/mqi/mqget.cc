@@ -164,8 +164,13 @@ bool Probe(Call* call, const GetRequest& req) {
   return FindMessage(db, req.handle->res.base.id, match, &msg, &s) || !s.ok();
 }
 
-// One attempt. Returns the reason; 2033 when no message matched.
-MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out) {
+// Attempt's answer to a waiting getter whose look a commit overtook (WaitQueues::LookIsCurrent).
+constexpr MQLONG kLookAgain = -1;
+
+// One attempt. Returns the reason; 2033 when no message matched. A waiting getter passes its
+// place in `waits` (else -1).
+MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* waits = nullptr,
+               int place = -1) {
   ObjectHandle* h = req.handle;
   MQLONG o = req.gmo.Options;
   bool browse = o & (MQGMO_BROWSE_FIRST | MQGMO_BROWSE_NEXT | MQGMO_BROWSE_MSG_UNDER_CURSOR);
@@ -178,6 +183,8 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out) {
     if (!(s = db->SetSynchronousFull(durable)).ok()) return s.reason();
     Transaction txn(db);
     if (!(s = txn.Begin(!browse)).ok()) return s.reason();
+    // Holding the write lock: a commit older getters have not looked at yet is theirs first.
+    if (!browse && waits && !waits->LookIsCurrent(place)) return kLookAgain;
     if (!(s = RefreshDefinitions(call->conn(), h)).ok()) return s.reason();
     if (!h->res.base.def.get_enabled || (h->res.has_alias && !h->res.object.def.get_enabled)) {
       return MQRC_GET_INHIBITED;
@@ -285,7 +292,8 @@ MQLONG Get(Call* call, const GetRequest& req, GetResult* out) {
     // Older getters look first; each passes the signal on when it found nothing for it.
     if (waits->BeginLook(place)) {
       if (first || Probe(call, req)) {
-        MQLONG reason = Attempt(call, req, out);
+        MQLONG reason = Attempt(call, req, out, waits, place);
+        if (reason == kLookAgain) continue;
         if (reason != MQRC_NO_MSG_AVAILABLE) {
           if (out->cc != MQCC_FAILED) waits->SignalGetters(queue, place);
           return reason;

@@ -249,6 +249,9 @@ Status Transaction::Begin(bool write) {
 Status Transaction::Commit() {
   if (!open_) return Status::OK();
   db_->ResetStatements();
+  if (WaitQueues* waits = db_->waits_.get()) {
+    for (int64_t queue : db_->available_) waits->MarkDue(queue);
+  }
   Status s = db_->ExecCached("COMMIT");
   if (!s.ok()) return s;
   open_ = false;

@@ -317,6 +317,17 @@ bool WaitQueues::WaitForSignal(int place, int64_t timeout_ns) {
   return signaled;
 }
 
+bool WaitQueues::LookIsCurrent(int place) { return BeginLook(place); }
+
+void WaitQueues::MarkDue(int64_t queue) {
+  if (area_->getters.load() <= 0) return;
+  if (!Lock()) return;
+  for (Place& p : area_->getters_at) {
+    if (p.state == kWaiting && (queue < 0 || p.queue == queue)) p.due++;
+  }
+  Unlock();
+}
+
 void WaitQueues::SignalAfter(int64_t queue, uint64_t ticket) {
   for (;;) {
     Place* next = nullptr;

@@ -56,6 +56,13 @@ class WaitQueues {
   bool BeginLook(int place);
   /// The look that BeginLook allowed found nothing for getter `place`: passes the signal on.
   void LookedInVain(int place);
+  /// Inside the write transaction that would take a message: false when an older getter has
+  /// not looked at a commit since BeginLook yet (it goes first: look again after it).
+  bool LookIsCurrent(int place);
+  /// Called while a write transaction that makes messages available on `queue` (-1: any) still
+  /// holds the write lock, before its commit: a getter that takes a message after the commit
+  /// then sees that its look is not current.
+  void MarkDue(int64_t queue);
   /// Waits until getter `place` is signalled or `timeout_ns` passed; true when it was signalled.
   bool WaitForSignal(int place, int64_t timeout_ns);
   /// A commit made messages available on `queue` (`place` -1), or getter `place` got one and
