@@ -100,8 +100,10 @@ QueueInfoBlk* OpenQueue(MCB& mcb, TestInfoBlk& test, const ConnectionDefBlk& con
   MQLONG cc = 0;
   MQLONG rc = 0;
   MQOPEN(connection.hconn, &od, OpenOptions(level, output_only), &hobj, &cc, &rc);
-  if (rc == MQRC_OPTION_NOT_VALID_FOR_TYPE || rc == MQRC_UNKNOWN_OBJECT_NAME) {
-    // A queue that can only be put to: open it for output alone, with the same context.
+  if (rc == MQRC_OPTION_NOT_VALID_FOR_TYPE || rc == MQRC_UNKNOWN_OBJECT_NAME ||
+      rc == MQRC_OBJECT_IN_USE) {
+    // A queue that can only be put to (a remote queue, or one another application holds for
+    // exclusive input): open it for output alone, with the same context.
     MQOPEN(connection.hconn, &od, OutputOnlyOptions(level), &hobj, &cc, &rc);
     if (rc != MQRC_NONE) {
       LogMsg(mcb, 55, test.number, *queue, *target_qmgr, connection.qmgr, cc, rc);

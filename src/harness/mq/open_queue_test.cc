@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/commands/message_commands.h"
@@ -156,6 +159,36 @@ TEST_F(OpenQueueTest, ARemoteQueueIsOpenedForOutputOnlyWithW123) {
                                "successful for MQOO_OUTPUT only, CC=0, RC=0"}));
   EXPECT_EQ(PutOn(*queue, 0), MQRC_NONE);
   EXPECT_EQ(Depth("XMIT.Q"), 1);
+}
+
+// A server holding its request queue for exclusive input: the script can still put requests.
+TEST_F(OpenQueueTest, AQueueHeldForExclusiveInputIsOpenedForOutputOnlyWithW123) {
+  Mqsc("DEFINE QLOCAL(SERVER.IN)\n");
+  std::promise<void> held, done;
+  std::thread server([&] {
+    MQCHAR48 name = {'Q', 'M', 'T'};
+    MQHCONN hconn = MQHC_UNUSABLE_HCONN;
+    MQHOBJ hobj = MQHO_UNUSABLE_HOBJ;
+    MQLONG cc = 0, rc = 0;
+    MQCONN(name, &hconn, &cc, &rc);
+    MQOD od = {MQOD_DEFAULT};
+    memcpy(od.ObjectName, "SERVER.IN", 9);
+    MQOPEN(hconn, &od, MQOO_INPUT_EXCLUSIVE, &hobj, &cc, &rc);
+    EXPECT_EQ(rc, MQRC_NONE);
+    held.set_value();
+    done.get_future().wait();
+    MQCLOSE(hconn, &hobj, MQCO_NONE, &cc, &rc);
+    MQDISC(&hconn, &cc, &rc);
+  });
+  held.get_future().wait();
+  QueueInfoBlk* queue = Open("SERVER.IN");
+  done.set_value();
+  server.join();
+  ASSERT_NE(queue, nullptr);
+  EXPECT_EQ(LogLines(), (Lines{"W123 Test Num=007     MQOPEN of TargQ=\"SERVER.IN\" TargQMgr=\"\" ConnQMgr=\"QMT\" "
+                               "successful for MQOO_OUTPUT only, CC=0, RC=0"}));
+  EXPECT_EQ(PutOn(*queue, 0), MQRC_NONE);
+  EXPECT_EQ(Depth("SERVER.IN"), 1);
 }
 
 TEST_F(OpenQueueTest, TheRetryKeepsTheContextLevel) {

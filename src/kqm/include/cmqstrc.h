@@ -567,6 +567,7 @@ static inline char* MQRC_STR(MQLONG v) {
     case 2161: return (char*)"MQRC_Q_MGR_QUIESCING";
     case 2162: return (char*)"MQRC_Q_MGR_STOPPING";
     case 2173: return (char*)"MQRC_PMO_ERROR";
+    case 2184: return (char*)"MQRC_REMOTE_Q_NAME_ERROR";
     case 2185: return (char*)"MQRC_INCONSISTENT_PERSISTENCE";
     case 2186: return (char*)"MQRC_GMO_ERROR";
     case 2190: return (char*)"MQRC_CONVERTED_STRING_TOO_BIG";

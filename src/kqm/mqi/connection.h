@@ -40,6 +40,14 @@ struct ObjectHandle {
   MQMD saved_context;
 };
 
+/// What the puts with MQPMO_ASYNC_RESPONSE did since the last MQSTAT: counts, and the first
+/// warning or failure (a failure wins over a warning).
+struct AsyncPutStatus {
+  MQLONG successes = 0, warnings = 0, failures = 0;
+  MQLONG comp_code = MQCC_OK, reason = MQRC_NONE;
+  std::string object_name, object_qmgr, resolved_name, resolved_qmgr;
+};
+
 struct Connection {
   std::mutex mu;
   pid_t pid = 0;
@@ -50,6 +58,7 @@ struct Connection {
   int64_t id = 0;  // row of the connections table; also the unit-of-work id
   std::map<MQHOBJ, std::unique_ptr<ObjectHandle>> objects;
   MQHOBJ next_hobj = 1;
+  AsyncPutStatus async;          // reported and reset by MQSTAT
   QmgrAttrs qmgr;                // the queue manager's attributes, read at qmgr_generation
   int64_t qmgr_generation = -1;
 };
@@ -57,6 +66,11 @@ struct Connection {
 /// Brings `c->qmgr` and (when not null) `h->res` up to date with the definitions generation,
 /// reading them again only when it moved. Call inside a transaction.
 Status RefreshDefinitions(Connection* c, ObjectHandle* h);
+
+/// Counts one put made with MQPMO_ASYNC_RESPONSE on `c` for MQSTAT.
+void RecordAsyncPut(Connection* c, MQLONG cc, MQLONG reason, const std::string& object,
+                    const std::string& object_qmgr, const std::string& resolved,
+                    const std::string& resolved_qmgr);
 
 /// Adds a connection to the table and returns its new handle.
 MQHCONN AddConnection(std::shared_ptr<Connection> connection);

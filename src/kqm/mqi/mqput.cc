@@ -187,6 +187,15 @@ MQLONG ReadPutArguments(PMQVOID pMsgDesc, PMQVOID pPutMsgOpts, MQLONG BufferLeng
   return MQRC_NONE;
 }
 
+// A put with MQPMO_ASYNC_RESPONSE is made at once, like any other; MQSTAT reports it.
+void NoteAsyncPut(Call* call, const std::string& object, const MQPMO& pmo, MQLONG cc,
+                  MQLONG reason) {
+  if (!(pmo.Options & MQPMO_ASYNC_RESPONSE)) return;
+  RecordAsyncPut(call->conn(), cc, reason, object, "",
+                 NameOf(pmo.ResolvedQName, sizeof pmo.ResolvedQName),
+                 NameOf(pmo.ResolvedQMgrName, sizeof pmo.ResolvedQMgrName));
+}
+
 void WritePutOutputs(PMQVOID pMsgDesc, PMQVOID pPutMsgOpts, const PutArguments& a) {
   WriteMd(pMsgDesc, a.md, a.md_version);
   WritePmoOutputs(pPutMsgOpts, a.pmo);
@@ -210,6 +219,7 @@ extern "C" void MQPUT(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pPut
     MQLONG cc = MQCC_FAILED;
     reason = PutOnHandle(&call, Hobj, &a.md, a.md_version, &a.pmo, a.data, &cc);
     if (cc != MQCC_FAILED) WritePutOutputs(pMsgDesc, pPutMsgOpts, a);
+    NoteAsyncPut(&call, call.Object(Hobj)->name, a.pmo, cc, reason);
     SetCodes(pCompCode, pReason, cc, reason);
   });
 }
@@ -245,6 +255,7 @@ extern "C" void MQPUT1(MQHCONN Hconn, PMQVOID pObjDesc, PMQVOID pMsgDesc, PMQVOI
     MQLONG cc = MQCC_FAILED;
     reason = PutOnHandle(&call, hobj, &a.md, a.md_version, &a.pmo, a.data, &cc);
     MQLONG close_reason = CloseObject(&call, hobj, MQCO_NONE);
+    NoteAsyncPut(&call, NameOf(od.ObjectName, sizeof od.ObjectName), pmo, cc, reason);
     if (cc != MQCC_FAILED) {
       WriteOdOutputs(pObjDesc, od, od_version);
       WritePutOutputs(pMsgDesc, pPutMsgOpts, a);

@@ -67,10 +67,23 @@ Status ResolveQueue(Database* db, const QmgrAttrs& qmgr, const std::string& name
   *res = Resolution();
   Status s;
   if (!objqmgr.empty() && objqmgr != qmgr.name) {
+    // A remote definition named like the queue manager with a blank RNAME is a queue-manager
+    // alias: it names the queue manager meant (RQMNAME; blank or ours: this one) and the route
+    // (XMITQ).
+    std::string target_qmgr = objqmgr;
+    std::string xmitq;
+    QueueRow alias;
+    if (ReadQueueRow(db, objqmgr, &alias, &s) && alias.def.type == QueueType::kRemote &&
+        alias.def.rname.empty()) {
+      target_qmgr = alias.def.rqmname;
+      xmitq = alias.def.xmitq;
+    }
+    if (!s.ok()) return s;
+    if (target_qmgr.empty() || target_qmgr == qmgr.name) return ResolveQueue(db, qmgr, name, "", res);
     res->object.def = QueueDef::Defaults(name, QueueType::kRemote);
     res->object.def.rname = name;
-    res->object.def.rqmname = objqmgr;
-    return ResolveRemote(db, qmgr, "", name, objqmgr, res);
+    res->object.def.rqmname = target_qmgr;
+    return ResolveRemote(db, qmgr, xmitq, name, target_qmgr, res);
   }
   if (!ReadQueueRow(db, name, &res->object, &s)) {
     if (!s.ok()) return s;
@@ -83,8 +96,11 @@ Status ResolveQueue(Database* db, const QmgrAttrs& qmgr, const std::string& name
       res->base = res->object;
       return Status::OK();
     case QueueType::kRemote:
-      return ResolveRemote(db, qmgr, def.xmitq, def.rname.empty() ? def.name : def.rname,
-                           def.rqmname, res);
+      if (def.rname.empty()) {
+        // A queue-manager alias (or reply-to alias) is no queue to open by name.
+        return Fail(MQRC_REMOTE_Q_NAME_ERROR, "remote definition " + def.name + " has no RNAME");
+      }
+      return ResolveRemote(db, qmgr, def.xmitq, def.rname, def.rqmname, res);
     case QueueType::kAlias: {
       res->has_alias = true;
       if (!ReadQueueRow(db, def.target, &res->alias_base, &s)) {
