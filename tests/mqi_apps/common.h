@@ -19,9 +19,11 @@ static void expect(const char* what, MQLONG cc, MQLONG rc, MQLONG want_cc, MQLON
 
 static void ok(const char* what, MQLONG cc, MQLONG rc) { expect(what, cc, rc, MQCC_OK, MQRC_NONE); }
 
-/* Copies a C string into a fixed MQ name field, as most programs do. */
+/* Copies a C string into a fixed MQ name field, NUL-filled as strncpy would leave it. */
 static void set_name(MQCHAR* field, size_t size, const char* text) {
-  strncpy(field, text, size);
+  size_t length = strlen(text);
+  memset(field, 0, size);
+  memcpy(field, text, length < size ? length : size);
 }
 
 #endif
