@@ -8,7 +8,7 @@
 //
 // MQSTAT with MQSTAT_TYPE_ASYNC_ERROR reports the puts made with MQPMO_ASYNC_RESPONSE since the
 // last MQSTAT: how many succeeded, warned or failed, and the first warning or failure. Tests:
-// mqi/mqbegin_test.cc.
+// tests/mqi_apps (set.c).
 #include <cstring>
 
 #include "kqm/mqi/call.h"

@@ -5,7 +5,7 @@
 // nothing. The definition named at MQOPEN is the one changed (an alias's own GET and PUT, not its
 // target's); the change is seen at once by every handle in every process. Trigger attributes are
 // not kept by this queue manager: their selectors give 2067 like any other selector MQSET cannot
-// change. Tests: mqi/mqset_test.cc.
+// change. Tests: tests/mqi_apps (set.c).
 #include <vector>
 
 #include "kqm/mqi/call.h"
