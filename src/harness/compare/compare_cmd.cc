@@ -19,6 +19,7 @@
 #include "harness/mqmd/rfh2_compare.h"
 #include "harness/mqmd/rfh2_header.h"
 #include "harness/msg/message_details.h"
+#include "harness/results/results_recorder.h"
 #include "harness/run/step_protocol.h"
 #include "harness/values/variable.h"
 
@@ -130,6 +131,7 @@ Verdict CompareRfh2Vars(MCB& mcb, TestInfoBlk& test, const CompareBlk& c) {
   if (CompareRfh2(mcb, test, *first, *second) != 0) {
     ErrorDetail(mcb, test, Rfh2Line(*first_var, *first));
     ErrorDetail(mcb, test, Rfh2Line(*second_var, *second));
+    RecordMismatch(mcb, test, {Rfh2Line(*first_var, *first), Rfh2Line(*second_var, *second)}, std::nullopt, {}, {}, {});
     return Verdict::kMismatch;
   }
   InfoDetail(mcb, test, "RFH2 folder data matched");
@@ -155,7 +157,11 @@ Verdict CompareData(MCB& mcb, TestInfoBlk& test, CompareRun& run) {
     return Verdict::kMatched;
   }
   for (const std::string& line : outcome.errors) ErrorDetail(mcb, test, line);
-  if (!outcome.matched) return Verdict::kMismatch;
+  if (!outcome.matched) {
+    RecordMismatch(mcb, test, outcome.errors, outcome.offset, data, run.comparison.Bytes(),
+                   run.mask_file.loaded ? run.mask_file.Bytes() : std::string_view{});
+    return Verdict::kMismatch;
+  }
   InfoDetail(mcb, test, outcome.info);
   return Verdict::kMatched;
 }

@@ -38,9 +38,10 @@ CompareOutcome Matched(std::string info) {
   return outcome;
 }
 
-CompareOutcome Mismatch(std::vector<std::string> errors) {
+CompareOutcome Mismatch(std::vector<std::string> errors, std::optional<std::size_t> offset = std::nullopt) {
   CompareOutcome outcome;
   outcome.errors = std::move(errors);
+  outcome.offset = offset;
   return outcome;
 }
 
@@ -54,7 +55,8 @@ CompareOutcome CompareFileData(std::string_view data, std::string_view compariso
   const auto differ = std::mismatch(data.begin(), data.end(), comparison.begin());
   if (differ.first == data.end()) return Matched("Data matched. " + lengths);
   const auto offset = static_cast<std::size_t>(differ.first - data.begin());
-  return Mismatch({"Data mismatch. " + lengths, OffsetLine(offset, data), ColumnLine("Comp", comparison, offset)});
+  return Mismatch({"Data mismatch. " + lengths, OffsetLine(offset, data), ColumnLine("Comp", comparison, offset)},
+                  offset);
 }
 
 CompareOutcome CompareMaskedData(std::string_view data, std::string_view comparison, std::string_view mask) {
@@ -65,7 +67,8 @@ CompareOutcome CompareMaskedData(std::string_view data, std::string_view compari
     const bool fails = (rule == '=' && data[offset] != comparison[offset]) || (rule == '9' && !IsDigit(data[offset]));
     if (fails) {
       return Mismatch({"Data mismatch. " + lengths, OffsetLine(offset, data), ColumnLine("Comp", comparison, offset),
-                       ColumnLine("Mask", mask, offset)});
+                       ColumnLine("Mask", mask, offset)},
+                      offset);
     }
   }
   return Matched("Data matched. " + lengths);

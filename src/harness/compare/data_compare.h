@@ -9,6 +9,7 @@
 // A display shows at most 32 bytes from the offset and stops at a zero byte or the end of the data.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ struct CompareOutcome {
   bool matched = false;
   std::vector<std::string> errors;  ///< texts of the E+++ lines, in order
   std::string info;                 ///< text of the I+++ line when matched
+  std::optional<std::size_t> offset;  ///< the first differing byte of a byte comparison
 };
 
 /// The data must equal the comparison bytes: same length, then the same bytes.

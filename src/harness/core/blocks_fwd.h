@@ -12,6 +12,7 @@ struct MsgSetHdr;           // message-set subsystem
 struct CSE;                 // harness/script: sub-element slots of the command being parsed
 struct ForStartBlk;         // harness/commands: opening For, ForEver, ForEach
 struct IfStartBlk;          // harness/commands: opening If
+struct RunResults;          // harness/results/run_results.h
 
 struct MCB;
 struct TestInfoBlk;

@@ -37,6 +37,21 @@ struct ConnectionTexts {
   OptText max_msg_length;
 };
 
+/// One IntervalLimit of the Control section: a statistic of a named interval that must not exceed
+/// `max_ms` milliseconds once the run is over.
+struct IntervalLimitDef {
+  enum class Statistic { kPercentile, kMean, kMax };
+  std::string interval;
+  Statistic statistic = Statistic::kPercentile;
+  double percent = 0.0;  ///< for kPercentile: above 0, at most 100
+  std::string label;     ///< "p99", "p99.9", "mean" or "max", as messages show it
+  double max_ms = 0.0;
+};
+
+/// Bytes of message data that the HTML result page shows when TestHtml does not say, and the most.
+inline constexpr std::int32_t kHtmlDataLimitDefault = 256;
+inline constexpr std::int32_t kHtmlDataLimitMost = 65536;
+
 struct ControlInfoBlk {
   ConnectionTexts connection;
 
@@ -55,6 +70,15 @@ struct ControlInfoBlk {
   OptText interval_extension;   // "iir" when the TestInterval element leaves it out
   OptText interval_dir;
   bool interval_append = false;
+
+  // Result files for CI and for people: the JUnit XML and the HTML page (File and Dir as for the
+  // report), the bytes of message data that the page shows, and the latency limits.
+  OptText junit_file;
+  OptText junit_dir;
+  OptText html_file;
+  OptText html_dir;
+  std::int32_t html_data_limit = kHtmlDataLimitDefault;
+  std::list<IntervalLimitDef> interval_limits;
 
   OptText staged_file_prefix;  // FilePrefix while its TestInterval element is open
   OptText staged_parser_name;  // ParserName while a TestMsgSet element is open

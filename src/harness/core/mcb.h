@@ -115,6 +115,11 @@ struct MCB {
   LoopKind loop_kind = LoopKind::kNone;
   bool no_log = false;
 
+  /// IntervalLimit entries whose statistic exceeded its limit; each counts one failure in the exit status.
+  std::int32_t limit_breaches = 0;
+  /// What the run did, kept for the JUnit and HTML result files; null when none is asked for.
+  Owned<RunResults> results;
+
   // Message-rate statistics: the seconds whose target was achieved (1) and missed (2).
   std::int32_t msg_rate_stat1 = 0;
   std::int32_t msg_rate_stat2 = 0;

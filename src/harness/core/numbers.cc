@@ -120,4 +120,10 @@ double ParseDouble(MCB& mcb, TestInfoBlk* test, std::optional<std::string_view> 
   return ec == std::errc() ? value : 0.0;
 }
 
+std::string ShortestDoubleText(double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
 }  // namespace korvane

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "harness/core/blocks_fwd.h"
@@ -23,6 +24,9 @@ std::int32_t ParseInteger(MCB& mcb, TestInfoBlk* test, std::optional<std::string
 /// Success returns the leading decimal number of the text.
 double ParseDouble(MCB& mcb, TestInfoBlk* test, std::optional<std::string_view> text,
                    std::string_view what);
+
+/// The shortest text that reads back as `value` ("50", "0.5", "12.75").
+std::string ShortestDoubleText(double value);
 
 /// An optional "-" and one or more digits. No messages.
 bool IsInteger(std::optional<std::string_view> text);

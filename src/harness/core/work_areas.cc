@@ -12,7 +12,8 @@ constexpr std::array<std::string_view, kAttributeCount> kAttributeNames = {
     "Len",       "Type",      "MsgSep",       "SegSep",     "ElementSep", "MinOccurs", "MaxOccurs",
     "CCSID",     "Encoding",  "MsgSetName",   "MsgNum",     "Offset",   "Justify",   "PadChar",
     "EndAlign",  "CmqValues", "Truncate",     "List",       "DataVar",  "Connection", "Of",
-    "In",        "Delimiter", "FileExtension", "Rem",
+    "In",        "Delimiter", "FileExtension", "Rem",        "Percentile", "MaxMs",   "Statistic",
+    "DataLimit",
 };
 
 }  // namespace

@@ -43,9 +43,10 @@ enum class Attr : std::int32_t {
   kName, kFormat, kOutputFormat, kMQMD, kRFH2, kR1, kR2, kFrom, kTo, kIncr, kCond, kMode,
   kInterval, kPos, kLen, kType, kMsgSep, kSegSep, kElementSep, kMinOccurs, kMaxOccurs, kCCSID,
   kEncoding, kMsgSetName, kMsgNum, kOffset, kJustify, kPadChar, kEndAlign, kCmqValues, kTruncate,
-  kList, kDataVar, kConnection, kOf, kIn, kDelimiter, kFileExtension, kRem,
+  kList, kDataVar, kConnection, kOf, kIn, kDelimiter, kFileExtension, kRem, kPercentile, kMaxMs,
+  kStatistic, kDataLimit,
 };
-inline constexpr int kAttributeCount = 39;
+inline constexpr int kAttributeCount = 43;
 
 /// "Name", "Format", ... as written in the documents.
 std::string_view AttributeName(Attr attr);

@@ -15,6 +15,7 @@
 #include "harness/driver/phases.h"
 #include "harness/log/catalogue.h"
 #include "harness/log/console.h"
+#include "harness/results/results_recorder.h"
 
 namespace korvane {
 namespace {
@@ -71,7 +72,7 @@ std::span<const StartupPhase> StartupPhases() { return kPhases; }
 
 int CompletedRunExitCode(const MCB& mcb) {
   std::int64_t failures = static_cast<std::int64_t>(mcb.tests_failed) + mcb.tests_incomplete +
-                          mcb.commands.FailedTotal();
+                          mcb.commands.FailedTotal() + mcb.limit_breaches;
   return static_cast<int>(std::clamp<std::int64_t>(failures, 0, kMaxFailureExit));
 }
 
@@ -80,8 +81,11 @@ int RunStartupPhases(MCB& mcb, std::span<const StartupPhase> phases, int argc, c
     if (Guarded(mcb, phase.name, [&] { return phase.run(mcb, argc, argv); }) == -1) {
       ConsoleMsg(153, phase.name);
       mcb.Fail();  // a report that is open ends with E032
+      StartResultsIfAsked(mcb);
+      RecordStartupFailure(mcb, phase.name, phase.exit_code);
       return phase.exit_code;
     }
+    StartResultsIfAsked(mcb);
   }
   return 0;
 }

@@ -25,8 +25,8 @@ inline constexpr int kExitPrepareTests = 244;
 /// The highest failure count a completed run can report.
 inline constexpr int kMaxFailureExit = 243;
 
-/// Failed tests, incomplete tests and failed GetFile, PutFile, GetMsg, PutMsg and Compare commands,
-/// summed and capped at 243.
+/// Failed tests, incomplete tests, failed GetFile, PutFile, GetMsg, PutMsg and Compare commands and
+/// breached latency limits (IntervalLimit), summed and capped at 243.
 int CompletedRunExitCode(const MCB& mcb);
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include "harness/log/console.h"
 #include "harness/log/element_path.h"
 #include "harness/log/message_format.h"
+#include "harness/results/results_recorder.h"
 
 namespace korvane {
 namespace {
@@ -33,12 +34,12 @@ Channel LogChannel(MCB& mcb) { return {LogStream(mcb), Fallback::kErrorsToConsol
 Channel ReportChannel(MCB& mcb) { return {ReportStream(mcb), Fallback::kAllToConsole, 29}; }
 Channel UserLogChannel(MCB& mcb) { return {UserLogStream(mcb), Fallback::kErrorsToConsole, 10}; }
 
-// Writes the formatted text of message `number` as one timestamped, flushed line, or applies the
-// channel's fallback when its file is not open. A failed write or flush is told on the console with
-// the unformatted text; the error indicator is then cleared so the next line is tried afresh.
-void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::string& text) {
+// Writes `text` as one timestamped, flushed line, or applies the channel's fallback when its file is
+// not open (`error` says whether the text is an E message). A failed write or flush is told on the
+// console with `unformatted`; the error indicator is then cleared so the next line is tried afresh.
+void WriteLine(MCB& mcb, const Channel& channel, bool error, const std::string& text, const char* unformatted) {
   if (channel.stream == nullptr) {
-    if (channel.fallback == Fallback::kAllToConsole || IsErrorMessage(number)) WriteConsole(text);
+    if (channel.fallback == Fallback::kAllToConsole || error) WriteConsole(text);
     return;
   }
   std::string line = LogTimeText(mcb);
@@ -48,9 +49,14 @@ void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::strin
   if (std::fflush(channel.stream) != 0) failed = true;
   if (std::ferror(channel.stream)) failed = true;
   if (failed) {
-    ConsoleMsg(channel.write_error, kStreamErrorBit, GetMessageText(number));
+    ConsoleMsg(channel.write_error, kStreamErrorBit, unformatted);
     std::clearerr(channel.stream);
   }
+}
+
+// The formatted text of message `number`.
+void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::string& text) {
+  WriteLine(mcb, channel, IsErrorMessage(number), text, GetMessageText(number));
 }
 
 // True when the channel has no file and drops the message: it is then not formatted at all, which
@@ -68,8 +74,25 @@ std::string LogTimeText(MCB& mcb) {
 
 void LogMsgArgs(MCB& mcb, int number, MsgArgs args) {
   const Channel channel = LogChannel(mcb);
-  if (Dropped(channel, number)) return;
-  WriteMessage(mcb, channel, number, FormatMessage(number, args));
+  const bool kept = mcb.results != nullptr;  // the result files keep the log lines, log file or not
+  if (Dropped(channel, number) && !kept) return;
+  const std::string text = FormatMessage(number, args);
+  if (kept) RecordLogText(mcb, LogTimeText(mcb), text);
+  if (!Dropped(channel, number)) WriteMessage(mcb, channel, number, text);
+}
+
+void LogText(MCB& mcb, std::string_view text) {
+  const std::string line(text);
+  if (mcb.results != nullptr) RecordLogText(mcb, LogTimeText(mcb), line);
+  const bool error = !line.empty() && line.front() == 'E';
+  const Channel channel = LogChannel(mcb);
+  if (channel.stream == nullptr && !error) return;
+  WriteLine(mcb, channel, error, line, line.c_str());
+}
+
+void ReportText(MCB& mcb, std::string_view text) {
+  const std::string line(text);
+  WriteLine(mcb, ReportChannel(mcb), !line.empty() && line.front() == 'E', line, line.c_str());
 }
 
 void ReportMsgArgs(MCB& mcb, int number, MsgArgs args) {

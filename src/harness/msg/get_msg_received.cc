@@ -1,6 +1,7 @@
 // Covered by get_msg_test.cc and the msg_* end-to-end cases.
 #include "harness/msg/get_msg_received.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -13,6 +14,7 @@
 #include "harness/log/catalogue.h"
 #include "harness/mqmd/mqmd_store.h"
 #include "harness/mqmd/rfh2_header.h"
+#include "harness/results/results_recorder.h"
 #include "harness/msg/get_msg_run.h"
 #include "harness/msg/interval_stamp.h"
 #include "harness/msg/message_details.h"
@@ -78,6 +80,7 @@ struct TakenRfh2 {
   std::int32_t folder_count = 0;
   std::int32_t folder_data_len = 0;
   std::int32_t length = 0;
+  const RFH2InfoBlk* header = nullptr;  ///< the RFH2 variable's block, once taken
 };
 
 // The RFH2 header in front of the data, into the RFH2 variable; -1 after a failure (reported).
@@ -93,6 +96,7 @@ std::int32_t TakeRfh2(MCB& mcb, TestInfoBlk& test, const GetMsgBlk& blk, const M
   const auto struc_length = static_cast<std::int32_t>(split.struc_length);
   taken = {true, split.rfh2->folder_count, split.rfh2->folder_data_length, struc_length};
   var->object = std::move(split.rfh2);
+  taken.header = var->Rfh2();
   TakeOffFront(data, len, struc_length);
   return 0;
 }
@@ -123,6 +127,10 @@ std::int32_t TakeReceivedMessage(MCB& mcb, TestInfoBlk& test, const GetMsgBlk& b
     InfoDetail(mcb, test, BufferText(buffer.name, buffer.buff_len, buffer.data_len, msg_len));
     if (rfh2.taken) InfoDetail(mcb, test, Rfh2Text(rfh2.folder_count, rfh2.folder_data_len, rfh2.length));
     InfoDetail(mcb, test, FormatQuotedData("Data=\"", kQuotedDataArea, buffer.data.get(), buffer.data_len));
+  }
+  if (message.arrived && Results(mcb) != nullptr) {
+    RecordMessage(mcb, test, false, blk.run->q, blk.run->conn ? blk.run->conn->qmgr : std::string(), md, rfh2.header,
+                  std::span<const unsigned char>(buffer.data.get(), static_cast<std::size_t>(std::max(buffer.data_len, 0))));
   }
   return 0;
 }

@@ -21,6 +21,7 @@
 #include "harness/data/buff_info_blk.h"
 #include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
+#include "harness/results/results_recorder.h"
 #include "harness/mq/mq_step_common.h"
 #include "harness/mq/open_queue.h"
 #include "harness/mqmd/cmq_value.h"
@@ -265,6 +266,8 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
     InfoDetail(mcb, test, FormatQuotedData("Data=\"", kQuotedDataArea, data.bytes, data.data_len));
   }
   RefreshMessageBuiltins(mcb, test, md);
+  RecordMessage(mcb, test, true, run.q, run.qmgr.empty() ? run.conn->qmgr : run.qmgr, md, rfh2,
+                std::span<const unsigned char>(data.bytes, static_cast<std::size_t>(std::max<std::int64_t>(data.data_len, 0))));
   return CountSuccess(mcb, test, blk, kPut, cc, rc, static_cast<std::int32_t>(msg_len));
 }
 

@@ -1,6 +1,7 @@
-// EndRun: the end of every run, completed or stopped by a failed start-up phase. It backs out and
-// disconnects the connections, writes the totals and the finish banner, closes the log, report and
-// user-log files and releases what the MCB still holds. It copes with a partly built MCB (any block
+// EndRun: the end of every run, completed or stopped by a failed start-up phase. It writes the result
+// files (JUnit XML, HTML) when they are asked for, backs out and disconnects the connections, writes
+// the totals and the finish banner, closes the log, report and user-log files and releases what the MCB
+// still holds. It copes with a partly built MCB (any block
 // may be missing). Tests still pending or active are left as they are: their queues get no close
 // lines, and disconnecting releases their handles.
 #include "harness/core/mcb.h"
@@ -8,6 +9,7 @@
 #include "harness/log/catalogue.h"
 #include "harness/prep/connection_end.h"
 #include "harness/prep/run_totals.h"
+#include "harness/results/result_files.h"
 
 namespace korvane {
 namespace {
@@ -68,6 +70,7 @@ void ReleaseWorkAreas(MCB& mcb) {
 
 int EndRun(MCB& mcb) {
   mcb.time_text = FormatLocalTime(*mcb.clock, mcb.clock->Now());
+  WriteResultFiles(mcb);  // while the tests, totals and the log are still there
   mcb.global_variables.clear();
   ReleaseConnections(mcb);
   mcb.msg_sets.clear();

@@ -14,6 +14,8 @@
 #include "harness/core/test_info_blk.h"
 #include "harness/driver/phases.h"
 #include "harness/log/catalogue.h"
+#include "harness/results/results_recorder.h"
+#include "harness/run/step_protocol.h"
 #include "harness/run/test_end.h"
 #include "harness/run/test_flow.h"
 #include "harness/values/builtins.h"
@@ -67,11 +69,13 @@ class Scheduler {
   // One visit to the test at `it`. False when the run must end now.
   bool Visit(TestIter it) {
     TestInfoBlk& test = **it;
+    ResultsTestScope in_results(mcb_, test);
     if (CommandBlk* command = test.CurrentCommand()) {
       if (command->state == CMD_INITIALISE) test.command_start = mcb_.clock->Counter();
       test.result = CallStep(table_, mcb_, test, *command);
       if (FatalErrorSeen()) return false;
       RefreshRunStateVars(mcb_, test);
+      if (Results(mcb_) != nullptr) RecordStep(mcb_, test, *command, ElapsedSeconds(mcb_, test));
       if (!ActOnState(test, *command)) return false;
     }
     test.loop_to_leave = nullptr;

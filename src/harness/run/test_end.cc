@@ -6,6 +6,7 @@
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/log/catalogue.h"
+#include "harness/results/results_recorder.h"
 #include "harness/values/builtins.h"
 
 namespace korvane {
@@ -34,6 +35,7 @@ void ReportTestEnd(MCB& mcb, TestInfoBlk& test) {
     ++mcb.tests_successful;
   }
   --mcb.tests_incomplete;
+  RecordTestEnd(mcb, test);
 }
 
 void EndTestCleanUp(MCB& mcb, std::unique_ptr<TestInfoBlk> test) {

@@ -33,6 +33,9 @@ enum class ElementCode : std::int32_t {
   kTestUserLog,
   kTestInterval,
   kTestMsgSet,
+  kTestJUnit,
+  kTestHtml,
+  kIntervalLimit,
   kTestMaxWait,
   kNextLogMsgInterval,
   kConcurrency,
@@ -179,7 +182,7 @@ bool IsDefaultableCommand(ElementCode code);
 /// Break, ExitTest, FailTest.
 bool IsEndBuiltCommand(ElementCode code);
 /// Elements whose start tag clears the attribute buffers and the loop kind: Test, Connection,
-/// TestMsgSet, TestInterval, the variables and every element that builds a block.
+/// TestMsgSet, TestInterval, TestHtml, IntervalLimit, the variables and every element that builds a block.
 bool ClearsAttributesAtStart(ElementCode code);
 /// GetFile to System, MqscCommand and the Control entries TestLog to TestMsgSet: their start tag
 /// releases the staged file prefix and parser name and clears the CSE.

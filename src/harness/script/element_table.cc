@@ -32,6 +32,16 @@ constexpr AttrSpec kTestIntervalAttrs[] = {
      "a blank"},
     {Attr::kFileExtension, false, AttrWords::kAny, "The extension of the interval files.", "iir"},
 };
+constexpr AttrSpec kTestHtmlAttrs[] = {
+    {Attr::kDataLimit, false, AttrWords::kAny, "Bytes of each message's data that the page shows (0 to 65536).",
+     "256"},
+};
+constexpr AttrSpec kIntervalLimitAttrs[] = {
+    {Attr::kName, true, AttrWords::kAny, "The interval whose statistic is limited."},
+    {Attr::kPercentile, false, AttrWords::kAny, "The percentile limited (above 0, at most 100), or Statistic."},
+    {Attr::kStatistic, false, AttrWords::kAny, "mean or max, instead of Percentile."},
+    {Attr::kMaxMs, true, AttrWords::kAny, "The most milliseconds the statistic may reach."},
+};
 constexpr AttrSpec kTestMsgSetAttrs[] = {
     {Attr::kName, false, AttrWords::kAny, "The name of the message set the file adds to.", "TestMsgSet"},
 };
@@ -171,6 +181,7 @@ constexpr ElementCode kConnectionChildren[] = {
 constexpr ElementCode kFileEntryChildren[] = {E::kFile, E::kDir, E::kAppend};
 constexpr ElementCode kTestIntervalChildren[] = {E::kFilePrefix, E::kDir, E::kAppend};
 constexpr ElementCode kTestMsgSetChildren[] = {E::kFile, E::kDir, E::kParserName};
+constexpr ElementCode kResultFileChildren[] = {E::kFile, E::kDir};
 constexpr ElementCode kValueVarChildren[] = {E::kClear};
 constexpr ElementCode kListChildren[] = {E::kListFile, E::kDir, E::kListElement, E::kClear};
 constexpr ElementCode kMqmdChildren[] = {
@@ -354,6 +365,13 @@ constexpr ElementSpec kTable[] = {
               "The interval record files.", "no interval files"),
     FileEntry("TestMsgSet", E::kTestMsgSet, kTestMsgSetAttrs, kTestMsgSetChildren,
               "One message-set file, read at start-up.", "no message sets"),
+    FileEntry("TestJUnit", E::kTestJUnit, {}, kResultFileChildren,
+              "The JUnit XML result file (KORVANE_JUNIT overrides it).", "no JUnit file"),
+    FileEntry("TestHtml", E::kTestHtml, kTestHtmlAttrs, kResultFileChildren,
+              "The HTML result page (KORVANE_HTML overrides it).", "no HTML page"),
+    {.name = "IntervalLimit", .code = E::kIntervalLimit, .kind = K::kControlEntry, .places = kInControl,
+     .content = C::kEmpty, .attributes = kIntervalLimitAttrs, .missing_message = 23, .clears_attributes = true,
+     .doc = "A latency limit checked after the interval statistics; a breach is one failure."},
     Entry("TestMaxWait", E::kTestMaxWait, C::kInteger, "Seconds a test may run before it is ended.", "60"),
     Entry("NextLogMsgInterval", E::kNextLogMsgInterval, C::kInteger,
           "Seconds between two progress messages of a waiting command.", "5"),

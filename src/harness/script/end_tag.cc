@@ -9,6 +9,7 @@
 #include "harness/log/catalogue.h"
 #include "harness/script/attribute_text.h"
 #include "harness/script/cse.h"
+#include "harness/script/interval_limit_entry.h"
 #include "harness/script/parse_state.h"
 #include "harness/script/staged_text.h"
 
@@ -110,6 +111,22 @@ void ScriptParser::EndControlEntry(ElementCode code) {
       return;
     case ElementCode::kTestUserLog:
       StoreFileEntry(cse, control.user_log_file, control.user_log_dir, control.user_log_append);
+      return;
+    case ElementCode::kTestJUnit: {
+      bool append = false;  // a result file is always written whole
+      StoreFileEntry(cse, control.junit_file, control.junit_dir, append);
+      return;
+    }
+    case ElementCode::kTestHtml: {
+      bool append = false;
+      StoreFileEntry(cse, control.html_file, control.html_dir, append);
+      if (AttrGiven(Attr::kDataLimit)) ReadHtmlDataLimit(mcb_, AttrText(Attr::kDataLimit), control.html_data_limit);
+      return;
+    }
+    case ElementCode::kIntervalLimit:
+      if (std::optional<IntervalLimitDef> limit = ReadIntervalLimit(mcb_, mcb_.attributes)) {
+        control.interval_limits.push_back(std::move(*limit));
+      }
       return;
     case ElementCode::kTestInterval: {
       control.interval_file_prefix = TakeStagedText(control.staged_file_prefix);

@@ -78,6 +78,10 @@ int ResolveCIBVars(MCB& mcb) {
   Resolve(mcb, control.report_dir);
   Resolve(mcb, control.user_log_file);
   Resolve(mcb, control.user_log_dir);
+  Resolve(mcb, control.junit_file);
+  Resolve(mcb, control.junit_dir);
+  Resolve(mcb, control.html_file);
+  Resolve(mcb, control.html_dir);
   Resolve(mcb, control.interval_file_prefix);
   Resolve(mcb, control.interval_delimiter);
   Resolve(mcb, control.interval_extension);

@@ -59,6 +59,11 @@ DurationStats StatsOfRange(const std::vector<double>& sorted, std::size_t first,
 }
 
 IntervalStatistics ComputeIntervalStatistics(std::vector<double> durations) {
+  std::sort(durations.begin(), durations.end());
+  return ComputeSortedIntervalStatistics(durations);
+}
+
+IntervalStatistics ComputeSortedIntervalStatistics(const std::vector<double>& durations) {
   IntervalStatistics result;
   const std::size_t n = durations.size();
   if (n == 0) return result;
@@ -67,7 +72,6 @@ IntervalStatistics ComputeIntervalStatistics(std::vector<double> durations) {
     result.full.total = durations.front();
     return result;
   }
-  std::sort(durations.begin(), durations.end());
   result.full = StatsOfRange(durations, 0, n - 1);
   if (n >= 4) {
     const MiddleRun run = SemiInterQuartileRun(n);
@@ -76,6 +80,15 @@ IntervalStatistics ComputeIntervalStatistics(std::vector<double> durations) {
     result.has_semi = true;
   }
   return result;
+}
+
+double NearestRankPercentile(const std::vector<double>& sorted, double percent) {
+  if (sorted.empty()) return 0.0;
+  const double n = static_cast<double>(sorted.size());
+  // A small tolerance keeps ranks such as 99.9% of 1000 (999.0000000001) from moving up by one.
+  double rank = std::ceil(percent / 100.0 * n - 1e-9);
+  rank = std::clamp(rank, 1.0, n);
+  return sorted[static_cast<std::size_t>(rank) - 1];
 }
 
 }  // namespace korvane

@@ -55,4 +55,12 @@ struct IntervalStatistics {
 };
 IntervalStatistics ComputeIntervalStatistics(std::vector<double> durations);
 
+/// The same for durations already sorted ascending.
+IntervalStatistics ComputeSortedIntervalStatistics(const std::vector<double>& sorted);
+
+/// The nearest-rank percentile `percent` (above 0, at most 100) of durations sorted ascending: the
+/// smallest duration that at least `percent` per cent of them do not exceed. Exact for any count,
+/// since every duration is kept; 0 for no durations.
+double NearestRankPercentile(const std::vector<double>& sorted, double percent);
+
 }  // namespace korvane

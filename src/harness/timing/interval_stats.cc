@@ -1,12 +1,20 @@
-// IntervalStats: the statistics of every interval, written to the report after the tests have run.
+// IntervalStats: the statistics of every interval, written to the report after the tests have run, then
+// the latency limits checked on them (interval_limits.h).
 // The driver declares it with the other phases (harness/driver/phases.h).
+#include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "harness/core/alloc_failure.h"
 #include "harness/core/mcb.h"
 #include "harness/driver/phases.h"
 #include "harness/log/catalogue.h"
+#include "harness/results/interval_results.h"
+#include "harness/results/results_recorder.h"
+#include "harness/results/run_results.h"
 #include "harness/timing/duration_stats.h"
+#include "harness/timing/interval_limits.h"
 #include "harness/timing/time_base.h"
 
 namespace korvane {
@@ -18,15 +26,31 @@ void ReportStats(MCB& mcb, const DurationStats& stats) {
   ReportMsg(mcb, 103, stats.min, stats.max, stats.std_dev);
 }
 
-void ReportInterval(MCB& mcb, const IntervalInfoBlk& interval) {
+// The limits of the Control section that name `interval`, judged on its sorted durations.
+void JudgeLimits(MCB& mcb, const std::string& interval, const std::vector<double>& sorted,
+                 std::vector<LimitResult>& judged) {
+  if (!mcb.control) return;
+  for (const IntervalLimitDef& limit : mcb.control->interval_limits) {
+    if (limit.interval == interval) judged.push_back(JudgeLimit(limit, LimitStatisticMs(limit, sorted)));
+  }
+}
+
+void ReportInterval(MCB& mcb, const IntervalInfoBlk& interval, std::vector<LimitResult>& judged) {
   ReportMsg(mcb, 97, interval.name);
+  RecordSummary summary = SummariseRecords(interval.records, CounterFrequency(mcb));
+  std::vector<double>& sorted = summary.durations;
+  std::sort(sorted.begin(), sorted.end());
+  JudgeLimits(mcb, interval.name, sorted, judged);
+  if (RunResults* results = Results(mcb)) {
+    results->intervals.push_back(
+        SummariseIntervalResult(interval, summary, sorted, CounterFrequency(mcb), mcb.run_start_counter));
+  }
   if (interval.records.empty()) {
     ReportMsg(mcb, 109);
     return;
   }
-  RecordSummary summary = SummariseRecords(interval.records, CounterFrequency(mcb));
-  const std::size_t n = summary.durations.size();
-  const IntervalStatistics stats = ComputeIntervalStatistics(std::move(summary.durations));
+  const std::size_t n = sorted.size();
+  const IntervalStatistics stats = ComputeSortedIntervalStatistics(sorted);
   if (n == 0) {
     ReportMsg(mcb, 98);
   } else if (n == 1) {
@@ -45,9 +69,24 @@ void ReportInterval(MCB& mcb, const IntervalInfoBlk& interval) {
   if (summary.end_before_start != 0) ReportMsg(mcb, 106, summary.end_before_start);
 }
 
-}  // namespace
+// The limits whose interval no command measured.
+void JudgeLimitsWithoutInterval(MCB& mcb, std::vector<LimitResult>& judged) {
+  if (!mcb.control) return;
+  for (const IntervalLimitDef& limit : mcb.control->interval_limits) {
+    const bool known = std::any_of(mcb.intervals.begin(), mcb.intervals.end(),
+                                   [&](const auto& interval) { return interval->name == limit.interval; });
+    if (!known) judged.push_back(JudgeLimit(limit, std::nullopt));
+  }
+}
 
-int IntervalStats(MCB& mcb) {
+// After the statistics: the breached limits to the log and the report, and every limit to the results.
+void FinishLimits(MCB& mcb, std::vector<LimitResult>& judged) {
+  JudgeLimitsWithoutInterval(mcb, judged);
+  ReportLimitBreaches(mcb, judged);
+  if (RunResults* results = Results(mcb)) results->limits = std::move(judged);
+}
+
+int ReportStatistics(MCB& mcb, std::vector<LimitResult>& judged) {
   if (mcb.message_rate_used) {
     // msg_rate_stat1 counts the seconds whose target rate was achieved, msg_rate_stat2 those missed.
     ReportMsg(mcb, 107);
@@ -61,13 +100,28 @@ int IntervalStats(MCB& mcb) {
     return 0;
   }
   try {
-    for (const auto& interval : mcb.intervals) ReportInterval(mcb, *interval);
+    for (const auto& interval : mcb.intervals) ReportInterval(mcb, *interval, judged);
   } catch (const std::bad_alloc&) {
     ReportAllocFailure(mcb, 0, "IntervalStats", __LINE__, __FILE__, AllocReport::kLog);
     return -1;
   }
   ReportMsg(mcb, 107);
   return 0;
+}
+
+}  // namespace
+
+int IntervalStats(MCB& mcb) {
+  if (RunResults* results = Results(mcb)) {
+    results->intervals_reported = true;
+    results->rates_used = mcb.message_rate_used;
+    results->rate_achieved = mcb.msg_rate_stat1;
+    results->rate_missed = mcb.msg_rate_stat2;
+  }
+  std::vector<LimitResult> judged;
+  const int result = ReportStatistics(mcb, judged);
+  if (result == 0) FinishLimits(mcb, judged);
+  return result;
 }
 
 }  // namespace korvane

@@ -11,6 +11,7 @@
 #include "harness/exec/random_num.h"
 #include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
+#include "harness/results/results_recorder.h"
 #include "harness/timing/time_base.h"
 #include "harness/values/resolve.h"
 
@@ -200,6 +201,7 @@ RateStep PaceMessageRate(MCB& mcb, TestInfoBlk& test, MessageRateBlk& rate) {
 
   rate.current_second = now;
   LogMsg(mcb, 129, rate.rate, rate.rate - rate.remaining);
+  RecordRateSecond(mcb, rate.rate, rate.rate - rate.remaining);
   std::int32_t& seconds = rate.remaining < 1 ? mcb.msg_rate_stat1 : mcb.msg_rate_stat2;
   if (seconds < INT32_MAX) ++seconds;
   if (!ResolveValues(mcb, test, rate)) return RateStep::kFailed;
