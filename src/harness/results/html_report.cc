@@ -194,7 +194,7 @@ void Steps(std::string& out, const RunResults& results, const TestResult& test) 
 void Test(std::string& out, const RunResults& results, const TestResult& test) {
   const bool bad = test.outcome != TestOutcome::kPassed;
   out += std::string("<details class=\"test") + (bad ? " failed" : "") + "\" id=\"test-" + Cell(test.number) + "\"" +
-         (bad ? " open" : "") + ">\n<summary><span class=\"banner " + OutcomeClass(test.outcome) + "\">" +
+         (bad ? " open=\"open\"" : "") + ">\n<summary><span class=\"banner " + OutcomeClass(test.outcome) + "\">" +
          OutcomeText(test.outcome) + "</span> Test " + Cell(test.number) + ": " + T(test.name) + " (" +
          Fixed(TestSeconds(results, test), 3) + " s, " + Cell(test.messages_put) + " put, " + Cell(test.messages_got) +
          " got)</summary>\n";
@@ -211,7 +211,7 @@ void Test(std::string& out, const RunResults& results, const TestResult& test) {
   bool any = false;
   for (const MessageResult& m : results.messages) {
     if (m.test_number != test.number) continue;
-    if (!any) out += "<details class=\"messages\" open><summary>Messages</summary>\n";
+    if (!any) out += "<details class=\"messages\" open=\"open\"><summary>Messages</summary>\n";
     any = true;
     Message(out, m);
   }
@@ -320,8 +320,8 @@ void Rates(std::string& out, const RunResults& results) {
 
 std::string HtmlPage(const RunResults& results) {
   const std::string name = results.script_name.empty() ? std::string("KorvaneS run") : results.script_name;
-  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-  out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; img-src data:\">\n";
+  std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
+  out += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; img-src data:\"/>\n";
   out += "<title>KorvaneS results: " + T(name) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
   out += "<h1>KorvaneS results: " + T(name) + "</h1>\n";
   Totals(out, results);
