@@ -45,6 +45,9 @@ endif()
 # case gives the same log on every machine), then the case's own NAME=VALUE lines.
 set(ENV{KQM_DATA} ${WORK_DIR}/kqm-data)
 set(ENV{LC_ALL} C)
+# Result files asked for from outside (docs/reports.md) would add lines to what is compared.
+unset(ENV{KORVANE_JUNIT})
+unset(ENV{KORVANE_HTML})
 if(EXISTS ${CASE_DIR}/env)
   file(STRINGS ${CASE_DIR}/env env_lines)
   foreach(line ${env_lines})

@@ -21,6 +21,9 @@ endif()
 
 set(ENV{KQM_DATA} ${WORK_DIR}/kqm-data)
 set(ENV{LC_ALL} C)
+# Result files asked for from outside (docs/reports.md) would add lines to what is compared.
+unset(ENV{KORVANE_JUNIT})
+unset(ENV{KORVANE_HTML})
 set(run_command ${PROGRAM} ${script_name})
 if(DEFINED RESPONDER AND EXISTS ${RESPONDER})
   # A responder on the queue the file names, on the default queue manager (made first, so that the

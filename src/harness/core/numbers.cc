@@ -122,7 +122,7 @@ double ParseDouble(MCB& mcb, TestInfoBlk* test, std::optional<std::string_view> 
 
 std::string ShortestDoubleText(double value) {
   char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
   return std::string(text, result.ptr);
 }
 

@@ -25,7 +25,7 @@ std::int32_t ParseInteger(MCB& mcb, TestInfoBlk* test, std::optional<std::string
 double ParseDouble(MCB& mcb, TestInfoBlk* test, std::optional<std::string_view> text,
                    std::string_view what);
 
-/// The shortest text that reads back as `value` ("50", "0.5", "12.75").
+/// The shortest fixed-point text that reads back as `value` ("50", "0.5", "12.75", "0.000001").
 std::string ShortestDoubleText(double value);
 
 /// An optional "-" and one or more digits. No messages.

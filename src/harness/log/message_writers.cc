@@ -34,12 +34,12 @@ Channel LogChannel(MCB& mcb) { return {LogStream(mcb), Fallback::kErrorsToConsol
 Channel ReportChannel(MCB& mcb) { return {ReportStream(mcb), Fallback::kAllToConsole, 29}; }
 Channel UserLogChannel(MCB& mcb) { return {UserLogStream(mcb), Fallback::kErrorsToConsole, 10}; }
 
-// Writes `text` as one timestamped, flushed line, or applies the channel's fallback when its file is
-// not open (`error` says whether the text is an E message). A failed write or flush is told on the
-// console with `unformatted`; the error indicator is then cleared so the next line is tried afresh.
-void WriteLine(MCB& mcb, const Channel& channel, bool error, const std::string& text, const char* unformatted) {
+// Writes the formatted text of message `number` as one timestamped, flushed line, or applies the
+// channel's fallback when its file is not open. A failed write or flush is told on the console with
+// the unformatted text; the error indicator is then cleared so the next line is tried afresh.
+void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::string& text) {
   if (channel.stream == nullptr) {
-    if (channel.fallback == Fallback::kAllToConsole || error) WriteConsole(text);
+    if (channel.fallback == Fallback::kAllToConsole || IsErrorMessage(number)) WriteConsole(text);
     return;
   }
   std::string line = LogTimeText(mcb);
@@ -49,14 +49,9 @@ void WriteLine(MCB& mcb, const Channel& channel, bool error, const std::string& 
   if (std::fflush(channel.stream) != 0) failed = true;
   if (std::ferror(channel.stream)) failed = true;
   if (failed) {
-    ConsoleMsg(channel.write_error, kStreamErrorBit, unformatted);
+    ConsoleMsg(channel.write_error, kStreamErrorBit, GetMessageText(number));
     std::clearerr(channel.stream);
   }
-}
-
-// The formatted text of message `number`.
-void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::string& text) {
-  WriteLine(mcb, channel, IsErrorMessage(number), text, GetMessageText(number));
 }
 
 // True when the channel has no file and drops the message: it is then not formatted at all, which
@@ -79,20 +74,6 @@ void LogMsgArgs(MCB& mcb, int number, MsgArgs args) {
   const std::string text = FormatMessage(number, args);
   if (kept) RecordLogText(mcb, LogTimeText(mcb), text);
   if (!Dropped(channel, number)) WriteMessage(mcb, channel, number, text);
-}
-
-void LogText(MCB& mcb, std::string_view text) {
-  const std::string line(text);
-  if (mcb.results != nullptr) RecordLogText(mcb, LogTimeText(mcb), line);
-  const bool error = !line.empty() && line.front() == 'E';
-  const Channel channel = LogChannel(mcb);
-  if (channel.stream == nullptr && !error) return;
-  WriteLine(mcb, channel, error, line, line.c_str());
-}
-
-void ReportText(MCB& mcb, std::string_view text) {
-  const std::string line(text);
-  WriteLine(mcb, ReportChannel(mcb), !line.empty() && line.front() == 'E', line, line.c_str());
 }
 
 void ReportMsgArgs(MCB& mcb, int number, MsgArgs args) {

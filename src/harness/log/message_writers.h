@@ -25,12 +25,6 @@ void ReportMsgArgs(MCB& mcb, int number, MsgArgs args);
 void UserLogMsgArgs(MCB& mcb, int number, MsgArgs args);
 void ConsoleMsgArgs(int number, MsgArgs args);
 
-/// A line that is not in the catalogue (`text` ends in its line break), to the log or the report by the
-/// rules of LogMsg and ReportMsg; it counts as an error when it begins with 'E'. A failed write shows
-/// E010 or E029 with the text itself.
-void LogText(MCB& mcb, std::string_view text);
-void ReportText(MCB& mcb, std::string_view text);
-
 /// The local time "%H:%M:%S" from the MCB's clock, as it starts every file line.
 std::string LogTimeText(MCB& mcb);
 

@@ -1,7 +1,9 @@
 // Latency limits (see interval_limits.h). Tested by interval_limits_test.cc.
 #include "harness/timing/interval_limits.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <numeric>
 
 #include "harness/core/mcb.h"
@@ -58,8 +60,12 @@ LimitResult JudgeLimit(const IntervalLimitDef& limit, std::optional<double> meas
 void ReportLimitBreaches(MCB& mcb, const std::vector<LimitResult>& limits) {
   for (const LimitResult& limit : limits) {
     if (!limit.breached) continue;
-    LogText(mcb, limit.line + "\n");
-    ReportText(mcb, limit.line + "\n");
+    // The run's own error line "E+++ %s.": the text between the prefix and the full stop.
+    std::string_view text = limit.line;
+    text.remove_prefix(std::min(text.size(), std::string_view("E+++ ").size()));
+    if (!text.empty() && text.back() == '.') text.remove_suffix(1);
+    LogMsg(mcb, kRunErrorDetail, text);
+    ReportMsg(mcb, kRunErrorDetail, text);
     ++mcb.limit_breaches;
   }
 }
