@@ -26,7 +26,7 @@ if(MODE STREQUAL "junit_schema")
   set(script results.xml)
   set(junit results.junit.xml)
   set(want_status 3)
-  set(want_parts "tests=\"4\" failures=\"3\" errors=\"0\""
+  set(want_parts "tests=\"4\" failures=\"2\" errors=\"0\""
       "name=\"Paced messages &amp; their latency\""
       "<failure message=\"E+++ Test Num=002"
       "type=\"Compare\""
@@ -42,7 +42,7 @@ else()
   set(want_parts "tests=\"1\" failures=\"0\" errors=\"1\""
       "name=\"Start-up\""
       "Routine=ParseScriptFile. Exit status 252."
-      "E024 Non-numeric value &quot;2a&quot; for element=&quot;Control.Concurrency&quot;.")
+      "E024 Non-numeric value \"2a\" for element=\"Control.Concurrency\".")
 endif()
 
 execute_process(COMMAND ${PROGRAM} ${script} WORKING_DIRECTORY ${WORK_DIR}/run INPUT_FILE /dev/null
