@@ -40,7 +40,7 @@ constexpr AttrSpec kIntervalLimitAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The interval whose statistic is limited."},
     {Attr::kPercentile, false, AttrWords::kAny, "The percentile limited (above 0, at most 100), or Statistic."},
     {Attr::kStatistic, false, AttrWords::kAny, "mean or max, instead of Percentile."},
-    {Attr::kMaxMs, true, AttrWords::kAny, "The most milliseconds the statistic may reach."},
+    {Attr::kMaxMs, false, AttrWords::kAny, "The most milliseconds the statistic may reach (required)."},
 };
 constexpr AttrSpec kTestMsgSetAttrs[] = {
     {Attr::kName, false, AttrWords::kAny, "The name of the message set the file adds to.", "TestMsgSet"},
