@@ -14,11 +14,16 @@ constexpr std::int64_t kMostAtOffset = 48;  // bytes DataAtOffset shows
 
 std::string Len(std::string_view data) { return std::to_string(data.size()); }
 
-// At most 32 bytes from `offset`, ending early at a zero byte or at the end of the bytes.
+// At most 32 bytes from `offset`, ending early at a zero byte or at the end of the bytes; a byte
+// outside printable ASCII shows as "." (message data never writes control bytes into a log).
 std::string Shown(std::string_view bytes, std::size_t offset) {
   if (offset >= bytes.size()) return {};
   std::string_view piece = bytes.substr(offset, kShown);
-  return std::string(piece.substr(0, piece.find('\0')));
+  piece = piece.substr(0, piece.find('\0'));
+  std::string shown;
+  shown.reserve(piece.size());
+  for (char c : piece) shown += PrintableOrDot(static_cast<unsigned char>(c));
+  return shown;
 }
 
 std::string OffsetLine(std::size_t offset, std::string_view data) {

@@ -6,7 +6,8 @@
 //                                     At offset=000002 Data="C"
 //                                                      Comp="D"
 //
-// A display shows at most 32 bytes from the offset and stops at a zero byte or the end of the data.
+// A display shows at most 32 bytes from the offset and stops at a zero byte or the end of the data;
+// a byte outside printable ASCII shows as ".".
 #pragma once
 
 #include <optional>

@@ -55,6 +55,13 @@ TEST(CompareFileData, ReportsTheFirstDifferenceOrTheLengths) {
        ""},
       {"difference behind a zero byte is found", "A\0B"s, "A\0C"s, false,
        {"Data mismatch. DataLen=3 CompFileLen=3", "At offset=000002 Data=\"B\"", "                 Comp=\"C\""}, ""},
+      {"control and high bytes show as full stops", "\x02\x01\x1b[2Jok\x7f\xff"s, "\x02\x01\x1b[2Jno\x7f\xff"s, false,
+       {"Data mismatch. DataLen=10 CompFileLen=10", "At offset=000006 Data=\"ok..\"", "                 Comp=\"no..\""},
+       ""},
+      {"the window shows them too", "\x02\x01x"s, "\x02\x01y"s, false,
+       {"Data mismatch. DataLen=3 CompFileLen=3", "At offset=000002 Data=\"x\"", "                 Comp=\"y\""}, ""},
+      {"from the first byte", "\x02\x01"s, "\x02\x02"s, false,
+       {"Data mismatch. DataLen=2 CompFileLen=2", "At offset=000001 Data=\".\"", "                 Comp=\".\""}, ""},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);

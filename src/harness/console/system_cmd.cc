@@ -3,12 +3,14 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "harness/commands/wait_commands.h"
 #include "harness/console/console_commands.h"
+#include "harness/core/interrupt.h"
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/data/text_values.h"
@@ -47,6 +49,11 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, SystemBlk& c) {
   errno = 0;
   const int status = std::system(c.resolved_command.c_str());
   const int error = errno;
+  // system() ignores SIGINT in this process while the command runs, so an interrupt typed at the
+  // terminal ends only the command: its death by SIGINT stands for the interrupt the run missed.
+  if (status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGINT && PendingInterrupt() == 0) {
+    SetPendingInterrupt(SIGINT);
+  }
   const std::int32_t rc = DecodeSystemStatus(status);
   if (status == -1) {
     ErrorDetail(mcb, test, "Unable to start the command interpreter errno=" + std::to_string(error));

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "harness/core/alloc_failure.h"
 #include "harness/core/build_info.h"
@@ -15,6 +17,7 @@
 #include "harness/driver/phases.h"
 #include "harness/log/catalogue.h"
 #include "harness/log/console.h"
+#include "harness/mq/open_resources.h"
 #include "harness/results/results_recorder.h"
 
 namespace korvane {
@@ -42,6 +45,47 @@ constexpr std::array<StartupPhase, 11> kPhases = {{
     {"PrepareMsgSets", RunPlain<PrepareMsgSets>, kExitPrepareMsgSets},
     {"PrepareTests", RunPlain<PrepareTests>, kExitPrepareTests},
 }};
+
+// A script check: the phases that read and prepare the script and its message sets, without the
+// files of a run, without connecting and without running a test.
+constexpr std::array<StartupPhase, 8> kCheckPhases = {{
+    {"InitCBs", RunInitCBs, kExitInitCBs},
+    {"LoadXMLFile", RunLoadXMLFile, kExitLoadXMLFile},
+    {"ParseScriptFile", RunPlain<ParseScriptFile>, kExitParseScriptFile},
+    {"ResolveCIBVars", RunPlain<ResolveCIBVars>, kExitResolveCIBVars},
+    {"OpenResources", RunPlain<DefineDefaultConnection>, kExitOpenResources},
+    {"LoadAndParseMsgSetFiles", RunPlain<LoadAndParseMsgSetFiles>, kExitLoadAndParseMsgSetFiles},
+    {"PrepareMsgSets", RunPlain<PrepareMsgSets>, kExitPrepareMsgSets},
+    {"PrepareTests", RunPlain<PrepareTests>, kExitPrepareTests},
+}};
+
+std::string VersionLine() {
+  return std::string("KorvaneS ") + kVersion + " Compiled on " + BuildDate() + " at " + BuildTime() + "\n";
+}
+
+void WriteHelp() {
+  WriteConsole(VersionLine());
+  WriteConsole(
+      "Usage: KorvaneS <ScriptFile> [parameter ...]\n"
+      "       KorvaneS --check <ScriptFile> [parameter ...]\n"
+      "       KorvaneS --help | --version\n"
+      "\n"
+      "Runs the tests of an XML script and writes its log, report and user log as the script's\n"
+      "Control section names them. The parameters are the script's %1%, %2%, ...; %n% is their count.\n"
+      "\n"
+      "  --check    loads, parses and prepares the script and its message sets, without connecting to\n"
+      "             a queue manager, opening the log or report, or running a test; every problem found\n"
+      "             is written to the console\n"
+      "  --help     this text\n"
+      "  --version  the version and the build date\n"
+      "\n"
+      "A script whose name starts with \"--\" is named with its folder: KorvaneS ./--help\n"
+      "\n"
+      "Exit status: the number of failed and incomplete tests and failed commands (at most 243); 255 no\n"
+      "script named; 254 to 244 the start-up phase that failed (253 script not loaded, 252 not parsed,\n"
+      "250 to 248 the log, report or user log not opened, 247 no connection, 246 and 245 message sets,\n"
+      "244 test preparation); --check exits 0 when it found no problem.\n");
+}
 
 void WriteUsage() {
   // The usage text goes through the console stream so tests can read it; "%%" in the format
@@ -90,11 +134,41 @@ int RunStartupPhases(MCB& mcb, std::span<const StartupPhase> phases, int argc, c
   return 0;
 }
 
+namespace {
+
+// KorvaneS --check: the check phases; 0 when none failed, else the failed phase's exit code.
+int CheckScript(MCB& mcb, int argc, const char* const* argv) {
+  if (argc < 2) {
+    WriteUsage();
+    return kExitUsage;
+  }
+  int failed_phase_code = RunStartupPhases(mcb, kCheckPhases, argc, argv);
+  if (failed_phase_code == 0) {
+    ConsoleMsg(kInfoDetail, "ScriptFile=\"" + mcb.script_file_name + "\" checked: no problem found");
+  }
+  Guarded(mcb, "EndRun", [&] { return EndRun(mcb); });
+  return failed_phase_code;
+}
+
+}  // namespace
+
 int RunKorvaneS(MCB& mcb, int argc, const char* const* argv) {
   if (argc < 2) {
     WriteUsage();
     std::fflush(ConsoleStream());
     return kExitUsage;
+  }
+  const std::string_view option = argv[1];
+  if (option == "--help" || option == "--version") {
+    if (option == "--help") WriteHelp();
+    else WriteConsole(VersionLine());
+    std::fflush(ConsoleStream());
+    return 0;
+  }
+  if (option == "--check") {
+    const int code = CheckScript(mcb, argc - 1, argv + 1);
+    std::fflush(ConsoleStream());
+    return code;
   }
   int failed_phase_code = RunStartupPhases(mcb, kPhases, argc, argv);
   if (failed_phase_code != 0) {

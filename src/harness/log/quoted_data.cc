@@ -14,7 +14,7 @@ std::string FormatQuotedData(std::string_view prefix, std::size_t area_size, con
   const auto* bytes = static_cast<const unsigned char*>(data);
   for (std::size_t i = 0; i < shown; ++i) {
     unsigned char b = bytes[i];
-    out += (b >= 0x20 && b < 0x7F) ? static_cast<char>(b) : '.';
+    out += PrintableOrDot(b);
   }
   // The closing follows the caller's length, not the shown count.
   out += length > static_cast<std::int64_t>(kQuotedDataMaxShown) ? "...\"" : "\"";

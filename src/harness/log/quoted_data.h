@@ -18,6 +18,9 @@ inline constexpr std::size_t kQuotedOffsetArea = 128;
 /// Most data bytes shown.
 inline constexpr std::size_t kQuotedDataMaxShown = 48;
 
+/// The byte as a detail line shows it: printable ASCII and the blank as they are, any other byte ".".
+inline char PrintableOrDot(unsigned char b) { return (b >= 0x20 && b < 0x7F) ? static_cast<char>(b) : '.'; }
+
 /// `prefix` (for example "Data=\"" or "DataAtOffset=\"") followed by the rendering of `data`. The shown
 /// count is `length` cut to `area_size` less the prefix length less 4, then to 48. The prefix and the
 /// closing are always whole. A negative length or a null `data` shows no bytes.

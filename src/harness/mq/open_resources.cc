@@ -161,8 +161,13 @@ bool AllocateReplyBuffer(MCB& mcb) {
 
 }  // namespace
 
-int OpenResources(MCB& mcb) {
+int DefineDefaultConnection(MCB& mcb) {
   if (mcb.connections.empty() && mcb.mq_used && !AddDefaultConnection(mcb)) return -1;
+  return 0;
+}
+
+int OpenResources(MCB& mcb) {
+  if (DefineDefaultConnection(mcb) != 0) return -1;
   for (const std::unique_ptr<ConnectionDefBlk>& connection : mcb.connections) {
     if (connection->qmgr == "NONE") {
       LogMsg(mcb, 70);

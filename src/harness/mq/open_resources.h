@@ -13,7 +13,13 @@
 
 #include <cmqc.h>
 
+#include "harness/core/blocks_fwd.h"
+
 namespace korvane {
+
+/// The first step of OpenResources alone: "DefConn" when no connection is defined and the script uses
+/// the queue manager. 0 or -1 (memory ran out). A script check runs this instead of OpenResources.
+int DefineDefaultConnection(MCB& mcb);
 
 /// The open options of the queue-manager and reply-model-queue inquiries.
 inline constexpr MQLONG kInquireOptions = MQOO_INQUIRE + MQOO_FAIL_IF_QUIESCING;

@@ -14,6 +14,7 @@
 #include "harness/core/alloc_failure.h"
 #include "harness/core/mcb.h"
 #include "harness/core/numbers.h"
+#include "harness/log/catalogue.h"
 #include "harness/log/element_path.h"
 #include "harness/log/message_writers.h"
 #include "harness/msgset/msg_set.h"
@@ -151,6 +152,9 @@ void MsgSetParser::BuildElement() {
   }
   if (!known) {
     LogMsg(mcb_, 155, element->ident, element->type_text);
+    std::string valid;
+    for (const auto& t : kTypes) valid += (valid.empty() ? "" : ", ") + std::string(t.name);
+    LogMsg(mcb_, kErrorDetail, "Valid types are " + valid + " (names are case-sensitive)");
     refused = true;
   }
   bool derived_length_type = element->type == ElementType::kChar || element->type == ElementType::kHex ||
