@@ -153,7 +153,7 @@ void MsgSetParser::BuildElement() {
   if (!known) {
     LogMsg(mcb_, 155, element->ident, element->type_text);
     std::string valid;
-    for (const auto& t : kTypes) valid += (valid.empty() ? "" : ", ") + std::string(t.name);
+    for (std::string_view word : kElementTypeWords) valid += (valid.empty() ? "" : ", ") + std::string(word);
     LogMsg(mcb_, kErrorDetail, "Valid types are " + valid + " (names are case-sensitive)");
     refused = true;
   }
