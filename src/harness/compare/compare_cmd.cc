@@ -21,6 +21,7 @@
 #include "harness/msg/message_details.h"
 #include "harness/results/results_recorder.h"
 #include "harness/run/step_protocol.h"
+#include "harness/values/builtins.h"
 #include "harness/values/variable.h"
 
 namespace korvane {
@@ -107,7 +108,7 @@ std::string Rfh2Line(const VarInfoBlk& var, const RFH2InfoBlk& rfh2) {
 
 // The RFH2 variable named `name` of the test, or none after E079 (missing) or E080 (another type).
 RFH2InfoBlk* FindRfh2(MCB& mcb, TestInfoBlk& test, const std::string& name, VarInfoBlk*& var) {
-  var = FindVariable(test.variables, name);
+  var = FindTestVariable(mcb, test, name);
   if (var == nullptr) {
     LogMsg(mcb, 79, test.number, name);
     return nullptr;

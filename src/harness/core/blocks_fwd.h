@@ -6,6 +6,7 @@ namespace korvane {
 
 struct VarInfoBlk;          // harness/values/variable.h
 struct ListInfoBlk;         // harness/values/variable.h
+struct TestBuiltins;        // harness/values/test_builtins.h
 struct BuffInfoBlk;         // buffers subsystem
 struct QueueInfoBlk;        // queue objects subsystem
 struct MsgSetHdr;           // message-set subsystem

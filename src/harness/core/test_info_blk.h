@@ -4,7 +4,6 @@
 // releases it (and everything it owns) when the test ends.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -21,7 +20,7 @@ struct TestInfoBlk {
   CommandList commands;
   /// Index into `commands` of the command the scheduler runs next; commands.size() when none.
   std::size_t current_command = 0;
-  /// The per-test built-ins first, then the variables that the test's commands declare.
+  /// The variables that the test's commands declare, and its built-ins as it looks them up.
   std::list<Owned<VarInfoBlk>> variables;
   std::list<Owned<BuffInfoBlk>> buffers;
   std::list<Owned<QueueInfoBlk>> queues;
@@ -48,11 +47,9 @@ struct TestInfoBlk {
   /// High-resolution counter when the current command started.
   std::int64_t command_start = 0;
 
-  /// The 38 run-state built-ins (LastCC ... ScriptFailedCompare) in `variables`, in name order, noted
-  /// when they are made as the first variables of the test, so that the refresh after every step
-  /// need not search for them (null: search). A variable stays at its address while it is in the
-  /// list; whoever empties `variables` while the test lives clears this too.
-  std::array<VarInfoBlk*, 38> run_state_vars{};
+  /// What the test's built-ins are made from until it looks them up, and the ones made so far
+  /// (harness/values/test_builtins.h); none for a test whose built-ins were never set up.
+  Owned<TestBuiltins> builtins;
 
   CommandBlk* CurrentCommand() const {
     return current_command < commands.size() ? commands[current_command].get() : nullptr;

@@ -103,7 +103,7 @@ class StepTest : public ::testing::Test {
 
   void ClearLog() { mcb.control->log_stream.reset(std::tmpfile()); }
 
-  VarInfoBlk* Var(std::string_view name) { return FindVariable(test.variables, name); }
+  VarInfoBlk* Var(std::string_view name) { return FindTestVariable(mcb, test, name); }
   std::string Value(std::string_view name) {
     VarInfoBlk* var = Var(name);
     return var && var->value ? *var->value : "<none>";

@@ -9,6 +9,7 @@
 #include "harness/data/text_values.h"
 #include "harness/exec/step_details.h"
 #include "harness/run/step_protocol.h"
+#include "harness/values/builtins.h"
 #include "harness/values/variable.h"
 
 namespace korvane {
@@ -31,7 +32,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, SubstringBlk& c) {
   }
   const PieceMessages messages = Messages(test, c);
   if (auto failed = TakeTargetAndBounds(mcb, test, c, messages)) return *failed;
-  c.source = FindVariable(test.variables, c.resolved_from);
+  c.source = FindTestVariable(mcb, test, c.resolved_from);
   if (c.source == nullptr) {
     ErrorDetail(mcb, test, "Unable to locate variable From=" + c.resolved_from);
     return FailCommand(mcb, test, c, kRcBufferNotFound);

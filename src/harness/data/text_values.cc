@@ -8,6 +8,7 @@
 #include "harness/exec/step_details.h"
 #include "harness/exec/store_value.h"
 #include "harness/log/catalogue.h"
+#include "harness/values/builtins.h"
 #include "harness/values/find_or_create.h"
 #include "harness/values/resolve.h"
 #include "harness/values/variable.h"
@@ -48,12 +49,12 @@ Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_
 
 VarInfoBlk* FindOrCreateStrTarget(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& written,
                                   const std::string& resolved) {
-  if (VarInfoBlk* found = FindVariable(test.variables, resolved)) return found;
+  if (VarInfoBlk* found = FindTestVariable(mcb, test, resolved)) return found;
   return FindOrCreateVariable(mcb, test, VarType::kStr, written.value_or(""), resolved, "%s");
 }
 
 NamedBytes LookUpNamedBytes(MCB& mcb, TestInfoBlk& test, std::string_view name) {
-  const VarInfoBlk* var = FindVariable(test.variables, name);
+  const VarInfoBlk* var = FindTestVariable(mcb, test, name);
   if (var == nullptr && mcb.defaults) var = FindVariable(mcb.defaults->variables, name);
   if (var == nullptr) var = FindVariable(mcb.global_variables, name);
   if (var != nullptr) {

@@ -10,6 +10,7 @@
 
 #include "harness/core/command_blk.h"
 #include "harness/run/step_table.h"
+#include "harness/values/builtins.h"
 #include "harness/values/values_test_fixture.h"
 
 namespace korvane {
@@ -35,7 +36,7 @@ class ExecTest : public ValuesTest {
   }
 
   std::string ValueOf(std::string_view name) {
-    const VarInfoBlk* v = FindVariable(test.variables, name);
+    const VarInfoBlk* v = FindTestVariable(mcb, test, name);
     if (v == nullptr) return "<no variable>";
     return v->value.value_or("<none>");
   }

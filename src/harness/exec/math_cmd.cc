@@ -15,6 +15,7 @@
 #include "harness/exec/store_value.h"
 #include "harness/log/catalogue.h"
 #include "harness/run/step_protocol.h"
+#include "harness/values/builtins.h"
 #include "harness/values/find_or_create.h"
 #include "harness/values/resolve.h"
 #include "harness/values/variable.h"
@@ -61,7 +62,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, MathFunctionBlk& blk) {
     if (!rem) return FailCommand(mcb, test, blk, kRcUnresolved);
     blk.resolved_rem = *rem;
   }
-  blk.target = FindVariable(test.variables, blk.resolved_name);
+  blk.target = FindTestVariable(mcb, test, blk.resolved_name);
   if (blk.target == nullptr) {
     LogMsg(mcb, 161, test.number, blk.Name(), blk.resolved_name);
     return FailCommand(mcb, test, blk, kRcDependentStep);

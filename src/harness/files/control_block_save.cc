@@ -10,6 +10,7 @@
 #include "harness/files/control_block_files.h"
 #include "harness/log/catalogue.h"
 #include "harness/msg/message_details.h"
+#include "harness/values/builtins.h"
 #include "harness/values/variable.h"
 
 namespace korvane {
@@ -37,7 +38,7 @@ int Refuse(MCB& mcb, TestInfoBlk& test, const SaveKind& kind, const std::string&
 // The variable's block, or none after the message that says why.
 template <typename Block>
 const Block* FindBlock(MCB& mcb, TestInfoBlk& test, const SaveKind& kind, const std::string& var_name) {
-  const VarInfoBlk* var = FindVariable(test.variables, var_name);
+  const VarInfoBlk* var = FindTestVariable(mcb, test, var_name);
   if (var == nullptr) {
     LogMsg(mcb, kind.missing_message, test.number, var_name);
     return nullptr;
@@ -87,7 +88,7 @@ int SaveMQMDFile(MCB& mcb, TestInfoBlk& test, const std::string& var_name, const
 int SaveRFH2File(MCB& mcb, TestInfoBlk& test, const std::string& var_name, const std::string& file,
                  const std::string& dir, bool append) {
   if (Save<RFH2InfoBlk>(mcb, test, kRfh2Kind, var_name, file, dir, append, Rfh2FileText) != 0) return -1;
-  const RFH2InfoBlk& rfh2 = *FindVariable(test.variables, var_name)->Rfh2();
+  const RFH2InfoBlk& rfh2 = *FindTestVariable(mcb, test, var_name)->Rfh2();
   InfoDetail(mcb, test, Rfh2Text(rfh2.folder_count, rfh2.folder_data_length, rfh2.folder_data_length + 36));
   return 0;
 }

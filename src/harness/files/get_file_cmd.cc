@@ -19,6 +19,7 @@
 #include "harness/msg/message_details.h"
 #include "harness/run/reason_codes.h"
 #include "harness/run/step_protocol.h"
+#include "harness/values/builtins.h"
 #include "harness/values/find_or_create.h"
 #include "harness/values/variable.h"
 
@@ -138,7 +139,7 @@ bool LoadControlBlocks(MCB& mcb, TestInfoBlk& test, GetFileBlk& blk) {
   }
   if (mqmd) InfoDetail(mcb, test, "MQMDFile values have been loaded");
   if (rfh2) {
-    const RFH2InfoBlk& r = *FindVariable(test.variables, blk.resolved_rfh2)->Rfh2();
+    const RFH2InfoBlk& r = *FindTestVariable(mcb, test, blk.resolved_rfh2)->Rfh2();
     InfoDetail(mcb, test, Rfh2Text(r.folder_count, r.folder_data_length, r.folder_data_length + 36));
   }
   return true;

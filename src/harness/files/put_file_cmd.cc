@@ -15,6 +15,7 @@
 #include "harness/msg/message_details.h"
 #include "harness/run/reason_codes.h"
 #include "harness/run/step_protocol.h"
+#include "harness/values/builtins.h"
 #include "harness/values/variable.h"
 
 namespace korvane {
@@ -62,7 +63,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, PutFileBlk& blk) {
   if (!ResolveText(mcb, test, blk.buffer, blk.resolved_buffer)) return Fail(mcb, test, blk, kRcUnresolved);
   if (blk.data_var && !blk.data_var->empty()) {
     if (!ResolveName(mcb, test, blk.data_var, blk.resolved_data_var)) return Fail(mcb, test, blk, kRcUnresolved);
-    const VarInfoBlk* var = FindVariable(test.variables, blk.resolved_data_var);
+    const VarInfoBlk* var = FindTestVariable(mcb, test, blk.resolved_data_var);
     if (var == nullptr) {
       LogMsg(mcb, 184, test.number, blk.resolved_data_var);
       return Fail(mcb, test, blk, kRcDataVarMissing);

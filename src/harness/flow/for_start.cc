@@ -12,6 +12,7 @@
 #include "harness/flow/flow_step.h"
 #include "harness/flow/loop_values.h"
 #include "harness/log/catalogue.h"
+#include "harness/values/builtins.h"
 #include "harness/values/resolve.h"
 #include "harness/values/variable.h"
 
@@ -58,7 +59,7 @@ std::int32_t StartCounting(MCB& mcb, TestInfoBlk& test, ForStartBlk& loop) {
 }
 
 std::int32_t StartWalking(MCB& mcb, TestInfoBlk& test, ForStartBlk& loop) {
-  const VarInfoBlk* var = FindVariable(test.variables, loop.list);
+  const VarInfoBlk* var = FindTestVariable(mcb, test, loop.list);
   if (var == nullptr) {
     LogMsg(mcb, 182, test.number, loop.name, loop.list);
     return FailCommand(mcb, test, loop, kRcDependentStep);

@@ -37,6 +37,7 @@
 #include "harness/run/reason_codes.h"
 #include "harness/run/step_protocol.h"
 #include "harness/timing/message_rate.h"
+#include "harness/values/builtins.h"
 #include "harness/values/find_or_create.h"
 #include "harness/values/variable.h"
 
@@ -71,7 +72,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, PutMsgBlk& blk) {
   } else {
     run.data_var = ResolveCommandValue(mcb, test, blk.data_var);
     if (!run.data_var) return Fail(mcb, test, blk, kRcUnresolved);
-    run.data_source = FindVariable(test.variables, *run.data_var);
+    run.data_source = FindTestVariable(mcb, test, *run.data_var);
     if (run.data_source == nullptr) {
       LogMsg(mcb, 184, test.number, *run.data_var);
       return Fail(mcb, test, blk, kRcDataVarNotFound);

@@ -70,7 +70,7 @@ inline std::int32_t FakeStep(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
   fake.seen->results.push_back(test.result);
   const Plan& plan = fake.plan;
   if (!plan.watch.empty()) {
-    const VarInfoBlk* var = FindVariable(test.variables, plan.watch);
+    const VarInfoBlk* var = FindTestVariable(mcb, test, plan.watch);
     fake.seen->watched.push_back(var && var->value ? *var->value : "<none>");
   }
   switch (command.state) {

@@ -42,7 +42,7 @@ void EndTestCleanUp(MCB& mcb, std::unique_ptr<TestInfoBlk> test) {
   if (!test) return;
   test->loop_to_leave = nullptr;
   test->commands.clear();
-  test->run_state_vars.fill(nullptr);
+  test->builtins.reset();
   test->variables.clear();
   test->buffers.clear();
   CloseTestQueues(mcb, *test);

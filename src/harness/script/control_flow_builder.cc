@@ -8,6 +8,7 @@
 #include "harness/log/catalogue.h"
 #include "harness/log/console.h"
 #include "harness/script/parse_state.h"
+#include "harness/values/builtins.h"
 #include "harness/values/variable.h"
 
 namespace korvane {
@@ -55,7 +56,7 @@ void ScriptParser::OpenLoop(ElementCode code) {
   start->incr = AttrText(Attr::kIncr);
   start->list = AttrText(Attr::kList);
 
-  VarInfoBlk* var = FindVariable(test_->variables, start->name);
+  VarInfoBlk* var = FindTestVariable(mcb_, *test_, start->name);
   if (var == nullptr) {
     var = code == ElementCode::kForEach ? CreateStrVariable(test_->variables, start->name)
                                         : CreateNumVariable(test_->variables, start->name);

@@ -3,8 +3,11 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "harness/script/script_parse_fixture.h"
+#include "harness/values/variable.h"
 
 namespace korvane {
 namespace {
@@ -335,6 +338,22 @@ INSTANTIATE_TEST_SUITE_P(Parser, AcceptedScript, testing::ValuesIn(kAccepted),
                          [](const testing::TestParamInfo<AcceptedCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A test's built-ins are made when it first looks one up, so a parsed test holds only the variables
+// its loops declared (one named like a built-in is that built-in).
+TEST(ParsedTests, HoldOnlyTheVariablesOfTheirLoops) {
+  ParseOutcome out = ParseScript(
+      R"x(<Korvane><Test Name="A"><StdOut>%LastRC%</StdOut></Test><Test Name="B">)x"
+      R"x(<For Name="i" From="1" To="2" Incr="1"><For Name="hh" From="1" To="2" Incr="1"/></For>)x"
+      R"x(</Test></Korvane>)x");
+  ASSERT_EQ(out.rc, 0) << out.console;
+  ASSERT_EQ(out.mcb->pending_tests.size(), 2u);
+  EXPECT_TRUE(out.mcb->pending_tests.front()->variables.empty());
+  using Held = std::vector<std::pair<std::string, VarType>>;
+  Held held;
+  for (const auto& var : out.mcb->pending_tests.back()->variables) held.emplace_back(var->name, var->type);
+  EXPECT_EQ(held, (Held{{"i", VarType::kNum}, {"hh", VarType::kStr}}));
+}
 
 }  // namespace
 }  // namespace korvane

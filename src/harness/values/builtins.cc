@@ -5,20 +5,23 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 #include <string>
 #include <unordered_map>
 
+#include "harness/core/alloc_failure.h"
 #include "harness/core/mcb.h"
 #include "harness/log/catalogue.h"
+#include "harness/values/test_builtins.h"
 
 namespace korvane {
 
-const std::array<std::string_view, 9> kDateTimeBuiltinNames = {"YYYY", "YY", "MMM", "MM", "DDD",
+constexpr std::array<std::string_view, 9> kDateTimeBuiltinNames = {"YYYY", "YY", "MMM", "MM", "DDD",
                                                                "DD",   "hh", "mm",  "ss"};
-const std::array<std::string_view, 9> kMessageBuiltinNames = {
+constexpr std::array<std::string_view, 9> kMessageBuiltinNames = {
     "MsgId", "CorrelId", "GroupId", "MsgSeqNumber", "ReplyToQ", "ReplyToQMgr", "MsgType", "Priority",
     "Persistence"};
-const std::array<std::string_view, 38> kRunStateBuiltinNames = {
+constexpr std::array<std::string_view, 38> kRunStateBuiltinNames = {
     "LastCC",
     "LastRC",
     "LastDataLen",
@@ -59,10 +62,25 @@ const std::array<std::string_view, 38> kRunStateBuiltinNames = {
     "ScriptFailedCompare",
 };
 
+constexpr std::array<std::string_view, 58> kTestBuiltinNames = [] {
+  std::array<std::string_view, 58> names{};
+  auto out = std::copy(kDateTimeBuiltinNames.begin(), kDateTimeBuiltinNames.end(), names.begin());
+  *out++ = "PID";
+  *out++ = "ScriptName";
+  out = std::copy(kMessageBuiltinNames.begin(), kMessageBuiltinNames.end(), out);
+  std::copy(kRunStateBuiltinNames.begin(), kRunStateBuiltinNames.end(), out);
+  return names;
+}();
+
 namespace {
 
 constexpr std::array<const char*, 9> kDateTimeFormats = {"%Y", "%y", "%b", "%m", "%a",
                                                          "%d", "%H", "%M", "%S"};
+// Where each group starts in kTestBuiltinNames.
+constexpr int kPidIndex = 9;
+constexpr int kScriptNameIndex = 10;
+constexpr int kFirstMessageIndex = 11;
+constexpr int kFirstRunStateIndex = 20;
 // Run-state names before the 30 counters: LastCC ... TestCurrentMsgRate.
 constexpr size_t kFirstCounterName = 8;
 constexpr size_t kCounterNamesPerScope = 15;
@@ -73,12 +91,28 @@ int IndexOf(const std::array<std::string_view, N>& names, std::string_view name)
   return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
 
+// The index of `name` in kTestBuiltinNames, or -1. Runs on every name the resolver does not find
+// in a test's list, so a table instead of a walk over the 58 names.
+int TestBuiltinIndex(std::string_view name) {
+  static const std::unordered_map<std::string_view, int> kIndex = [] {
+    std::unordered_map<std::string_view, int> index;
+    for (size_t i = 0; i < kTestBuiltinNames.size(); ++i) {
+      index.emplace(kTestBuiltinNames[i], static_cast<int>(i));
+    }
+    return index;
+  }();
+  auto it = kIndex.find(name);
+  return it == kIndex.end() ? -1 : it->second;
+}
+
 std::string DateTimeText(MCB& mcb, int index, std::time_t when) {
   std::tm tm = mcb.clock->LocalTime(when);
   char buf[132] = {};
   size_t n = std::strftime(buf, sizeof buf, kDateTimeFormats[static_cast<size_t>(index)], &tm);
   return std::string(buf, n);
 }
+
+std::string PidText() { return std::to_string(static_cast<long>(::getpid())); }
 
 std::string IdentifierText(const std::array<unsigned char, 24>& bytes, const std::string& text,
                            const char* none) {
@@ -97,7 +131,7 @@ std::string TrimmedField(const std::string& field) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<std::string> MessageText(int index, const MessageBuiltinSource& m) {
+std::string MessageText(int index, const MessageBuiltinSource& m) {
   switch (index) {
     case 0: return IdentifierText(m.msg_id, m.msg_id_text, "MQMI_NONE");
     case 1: return IdentifierText(m.correl_id, m.correl_id_text, "MQCI_NONE");
@@ -107,30 +141,43 @@ std::optional<std::string> MessageText(int index, const MessageBuiltinSource& m)
     case 5: return TrimmedField(m.reply_to_q_mgr);
     case 6: return std::to_string(m.msg_type);
     case 7: return std::to_string(m.priority);
-    case 8: return std::to_string(m.persistence);
+    default: return std::to_string(m.persistence);
   }
-  return std::nullopt;
 }
 
-// Stores the text of run-state name `index` in `out`, reusing its storage (this runs after every step).
-void AssignRunStateText(const MCB& mcb, const TestInfoBlk& test, size_t index, std::string& out) {
+// Copies what the run-state names show, reusing the strings' storage (this runs after every step).
+void CaptureRunState(const MCB& mcb, const TestInfoBlk& test, RunStateValues& out) {
+  out.last_cc = test.last_cc;
+  out.last_rc = test.last_rc;
+  out.last_data_len = test.last_data_len;
+  out.current_msg_rate = test.current_msg_rate;
+  out.last_file = test.last_file;
+  out.last_dir = test.last_dir;
+  out.last_queue = test.last_queue;
+  out.last_qmgr = test.last_qmgr;
+  out.test = test.counters;
+  out.script = mcb.commands;
+}
+
+// Stores the text of run-state name `index` in `out`, reusing its storage.
+void AssignRunStateText(const RunStateValues& state, size_t index, std::string& out) {
   auto number = [&out](std::int32_t value) {
     char digits[16];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     out.assign(digits, ec == std::errc{} ? end : digits);
   };
   switch (index) {
-    case 0: return number(test.last_cc);
-    case 1: return number(test.last_rc);
-    case 2: return number(test.last_data_len);
-    case 3: out = test.last_file; return;
-    case 4: out = test.last_dir; return;
-    case 5: out = test.last_queue; return;
-    case 6: out = test.last_qmgr; return;
-    case 7: return number(test.current_msg_rate);
+    case 0: return number(state.last_cc);
+    case 1: return number(state.last_rc);
+    case 2: return number(state.last_data_len);
+    case 3: out = state.last_file; return;
+    case 4: out = state.last_dir; return;
+    case 5: out = state.last_queue; return;
+    case 6: out = state.last_qmgr; return;
+    case 7: return number(state.current_msg_rate);
   }
   size_t counter = index - kFirstCounterName;
-  const CommandCounters& counters = counter < kCounterNamesPerScope ? test.counters : mcb.commands;
+  const CommandCounters& counters = counter < kCounterNamesPerScope ? state.test : state.script;
   counter %= kCounterNamesPerScope;
   const CommandCount& c = counters.counts[counter / 3];
   switch (counter % 3) {
@@ -140,17 +187,11 @@ void AssignRunStateText(const MCB& mcb, const TestInfoBlk& test, size_t index, s
   }
 }
 
-std::string RunStateText(const MCB& mcb, const TestInfoBlk& test, size_t index) {
-  std::string text;
-  AssignRunStateText(mcb, test, index, text);
-  return text;
-}
-
 // The new text of a built-in, or none when `name` is not one that can be computed here.
 std::optional<std::string> BuiltinText(MCB& mcb, const TestInfoBlk* test, std::string_view name,
                                        const BuiltinSource& source) {
   if (int i = IndexOf(kDateTimeBuiltinNames, name); i >= 0) return DateTimeText(mcb, i, source.time);
-  if (name == "PID") return std::to_string(static_cast<long>(::getpid()));
+  if (name == "PID") return PidText();
   if (name == "ScriptName") return mcb.script_name;
   if (int i = IndexOf(kMessageBuiltinNames, name); i >= 0) {
     if (source.message == nullptr) return std::nullopt;
@@ -158,9 +199,28 @@ std::optional<std::string> BuiltinText(MCB& mcb, const TestInfoBlk* test, std::s
   }
   if (int i = IndexOf(kRunStateBuiltinNames, name); i >= 0) {
     if (test == nullptr) return std::nullopt;
-    return RunStateText(mcb, *test, static_cast<size_t>(i));
+    RunStateValues state;
+    CaptureRunState(mcb, *test, state);
+    std::string text;
+    AssignRunStateText(state, static_cast<size_t>(i), text);
+    return text;
   }
   return std::nullopt;
+}
+
+// The value test built-in `index` has now: what it was made with and has been refreshed to since.
+std::string CurrentTestBuiltinText(MCB& mcb, const TestBuiltins& builtins, int index) {
+  if (index < kPidIndex) return DateTimeText(mcb, index, builtins.time);
+  if (index == kPidIndex) return PidText();
+  if (index == kScriptNameIndex) return mcb.script_name;
+  if (index < kFirstRunStateIndex) {
+    return builtins.message ? (*builtins.message)[static_cast<size_t>(index - kFirstMessageIndex)] : "";
+  }
+  std::string text;
+  if (builtins.run_state) {
+    AssignRunStateText(*builtins.run_state, static_cast<size_t>(index - kFirstRunStateIndex), text);
+  }
+  return text;
 }
 
 // Appends a Str built-in with the format "%s" and `value`; none when it cannot be created.
@@ -170,22 +230,19 @@ VarInfoBlk* AppendBuiltin(VarList& list, std::string_view name, std::string valu
   return var;
 }
 
-// The eleven names shared by the script list and every test list, with their values for `now`.
-bool AppendTimeAndProcessBuiltins(MCB& mcb, VarList& list, std::time_t now, std::string_view* failed) {
-  BuiltinSource source{now, nullptr};
-  for (std::string_view name : kDateTimeBuiltinNames) {
-    if (!AppendBuiltin(list, name, *BuiltinText(mcb, nullptr, name, source))) {
-      *failed = name;
-      return false;
-    }
+// Sets the made built-ins with indexes in [first, last) to their current texts.
+void RefreshMade(MCB& mcb, TestBuiltins& builtins, int first, int last) {
+  for (const TestBuiltins::Made& made : builtins.made) {
+    if (made.index < first || made.index >= last) continue;
+    made.var->value = CurrentTestBuiltinText(mcb, builtins, made.index);
   }
-  for (std::string_view name : {std::string_view("PID"), std::string_view("ScriptName")}) {
-    if (!AppendBuiltin(list, name, *BuiltinText(mcb, nullptr, name, source))) {
-      *failed = name;
-      return false;
-    }
-  }
-  return true;
+}
+
+// The refresh of a test without built-ins (made by hand, not by the parser): by name, with E077 for
+// each name its list lacks.
+void RefreshByName(MCB& mcb, TestInfoBlk& test, std::span<const std::string_view> names,
+                   const BuiltinSource& source) {
+  for (std::string_view name : names) RefreshBuiltinVar(mcb, &test, test.variables, name, source);
 }
 
 }  // namespace
@@ -205,45 +262,64 @@ int CreateProgramParameterVars(MCB& mcb, std::span<const char* const> params) {
 }
 
 int CreateGlobalBuiltinVars(MCB& mcb, std::time_t now) {
-  std::string_view failed;
-  if (!AppendTimeAndProcessBuiltins(mcb, mcb.global_variables, now, &failed)) {
-    ConsoleMsg(26, "Str", failed);
-    mcb.Fail();
-    return -1;
+  BuiltinSource source{now, nullptr};
+  for (size_t i = 0; i <= static_cast<size_t>(kScriptNameIndex); ++i) {
+    std::string_view name = kTestBuiltinNames[i];
+    if (!AppendBuiltin(mcb.global_variables, name, *BuiltinText(mcb, nullptr, name, source))) {
+      ConsoleMsg(26, "Str", name);
+      mcb.Fail();
+      return -1;
+    }
   }
   return 0;
 }
 
 int CreateTestBuiltinVars(MCB& mcb, TestInfoBlk& test) {
-  // Built-ins made as the first variables of a test are the first of their names for the test's life
-  // (later variables are appended behind them), so their addresses can stand for a search by name.
-  const bool first_variables = test.variables.empty();
-  test.run_state_vars.fill(nullptr);
-  std::array<VarInfoBlk*, kRunStateBuiltinNames.size()> made{};
-  std::string_view failed;
-  bool ok = AppendTimeAndProcessBuiltins(mcb, test.variables, mcb.clock->Now(), &failed);
-  for (std::string_view name : kMessageBuiltinNames) {
-    if (!ok) break;
-    if (!AppendBuiltin(test.variables, name, "")) {
-      failed = name;
-      ok = false;
+  if (test.builtins) return 0;
+  try {
+    Owned<TestBuiltins> builtins = MakeOwned<TestBuiltins>();
+    builtins->time = mcb.clock->Now();
+    // A variable already named like a built-in is the one every search finds, so it is the one the
+    // refreshes keep up to date.
+    for (const Owned<VarInfoBlk>& var : test.variables) {
+      const int index = var ? TestBuiltinIndex(var->name) : -1;
+      if (index < 0) continue;
+      auto same = [index](const TestBuiltins::Made& m) { return m.index == index; };
+      if (std::none_of(builtins->made.begin(), builtins->made.end(), same)) {
+        builtins->made.push_back({index, var.get()});
+      }
     }
-  }
-  for (size_t i = 0; ok && i < kRunStateBuiltinNames.size(); ++i) {
-    made[i] = AppendBuiltin(test.variables, kRunStateBuiltinNames[i], "");
-    if (made[i] == nullptr) {
-      failed = kRunStateBuiltinNames[i];
-      ok = false;
-    }
-  }
-  if (!ok) {
-    ConsoleMsg(26, "Str", failed);
+    test.builtins = std::move(builtins);
+    return 0;
+  } catch (const std::bad_alloc&) {
+    ConsoleMsg(26, "Str", kTestBuiltinNames[0]);
     mcb.Fail();
     test.result = -1;
     return -1;
   }
-  if (first_variables) test.run_state_vars = made;
-  return 0;
+}
+
+VarInfoBlk* FindTestVariable(MCB& mcb, TestInfoBlk& test, std::string_view name) {
+  if (VarInfoBlk* var = FindVariable(test.variables, name)) return var;
+  if (!test.builtins) return nullptr;
+  const int index = TestBuiltinIndex(name);
+  if (index < 0) return nullptr;
+  TestBuiltins& builtins = *test.builtins;
+  VarInfoBlk* var = nullptr;
+  try {
+    builtins.made.reserve(builtins.made.size() + 1);
+    var = AppendBuiltin(test.variables, name, CurrentTestBuiltinText(mcb, builtins, index));
+  } catch (const std::bad_alloc&) {
+    var = nullptr;
+  }
+  if (var == nullptr) {
+    ConsoleMsg(26, "Str", name);
+    mcb.Fail();
+    test.result = -1;
+    return nullptr;
+  }
+  builtins.made.push_back({index, var});
+  return var;
 }
 
 int RefreshBuiltinVar(MCB& mcb, TestInfoBlk* test, VarList& list, std::string_view name,
@@ -264,63 +340,56 @@ int RefreshBuiltinVar(MCB& mcb, TestInfoBlk* test, VarList& list, std::string_vi
 void SetActivationVars(MCB& mcb, TestInfoBlk& test) { SetActivationVars(mcb, test, mcb.clock->Now()); }
 
 void SetActivationVars(MCB& mcb, TestInfoBlk& test, std::time_t now) {
-  BuiltinSource source{now, nullptr};
-  for (std::string_view name : kDateTimeBuiltinNames) RefreshBuiltinVar(mcb, &test, test.variables, name, source);
-  RefreshBuiltinVar(mcb, &test, test.variables, "PID", source);
-  RefreshBuiltinVar(mcb, &test, test.variables, "ScriptName", source);
+  if (!test.builtins) {
+    BuiltinSource source{now, nullptr};
+    RefreshByName(mcb, test, std::span(kTestBuiltinNames).first(kScriptNameIndex + 1), source);
+    return;
+  }
+  test.builtins->time = now;
+  RefreshMade(mcb, *test.builtins, 0, kFirstMessageIndex);
 }
 
 void RefreshRunStateVars(MCB& mcb, TestInfoBlk& test) {
-  // Called after every step, so one walk over the test's list instead of one search per name: the
-  // first variable of each name is the one a search by name finds. Names that are missing get E077
-  // as RefreshBuiltinVar gives it.
-  static const std::unordered_map<std::string_view, size_t> kIndex = [] {
-    std::unordered_map<std::string_view, size_t> index;
-    for (size_t i = 0; i < kRunStateBuiltinNames.size(); ++i) index.emplace(kRunStateBuiltinNames[i], i);
-    return index;
-  }();
-  constexpr size_t kNames = kRunStateBuiltinNames.size();
-  if (test.run_state_vars[kNames - 1] != nullptr) {  // noted when they were made
-    for (size_t i = 0; i < kNames; ++i) {
-      VarInfoBlk* var = test.run_state_vars[i];
-      if (!var->value) var->value.emplace();
-      AssignRunStateText(mcb, test, i, *var->value);
-    }
+  if (!test.builtins) {
+    RefreshByName(mcb, test, kRunStateBuiltinNames, BuiltinSource{});
     return;
   }
-  constexpr std::uint64_t kAll = (std::uint64_t{1} << kNames) - 1;
-  std::uint64_t found = 0;  // bit i: name i has had its first variable
-  size_t expected = 0;      // the built-ins are made in name order, so the next name is the likely one
-  for (const Owned<VarInfoBlk>& var : test.variables) {
-    if (!var || var->name.empty()) continue;
-    size_t index;
-    if (expected < kNames && var->name == kRunStateBuiltinNames[expected]) {
-      index = expected;
-    } else {
-      const char first = var->name.front();  // every run-state name begins with L, T or S
-      if (first != 'L' && first != 'T' && first != 'S') continue;
-      auto it = kIndex.find(var->name);
-      if (it == kIndex.end()) continue;
-      index = it->second;
-    }
-    const std::uint64_t bit = std::uint64_t{1} << index;
-    if (found & bit) continue;
-    found |= bit;
-    expected = index + 1;
-    if (!var->value) var->value.emplace();
-    AssignRunStateText(mcb, test, index, *var->value);
-    if (found == kAll) return;
+  TestBuiltins& builtins = *test.builtins;
+  try {
+    if (!builtins.run_state) builtins.run_state = std::make_unique<RunStateValues>();
+    CaptureRunState(mcb, test, *builtins.run_state);
+  } catch (const std::bad_alloc&) {
+    ReportAllocFailure(mcb, sizeof(RunStateValues), "RunStateValues", __LINE__, __FILE__, AllocReport::kLog);
+    test.result = -1;
+    return;
   }
-  for (size_t i = 0; i < kNames; ++i) {
-    if (!(found & (std::uint64_t{1} << i))) {
-      RefreshBuiltinVar(mcb, &test, test.variables, kRunStateBuiltinNames[i], BuiltinSource{});
-    }
+  // Straight from the saved state to the variables: no text is built for a name not made.
+  for (const TestBuiltins::Made& made : builtins.made) {
+    if (made.index < kFirstRunStateIndex) continue;
+    if (!made.var->value) made.var->value.emplace();
+    const auto name_index = static_cast<size_t>(made.index - kFirstRunStateIndex);
+    AssignRunStateText(*builtins.run_state, name_index, *made.var->value);
   }
 }
 
 void RefreshMessageVars(MCB& mcb, TestInfoBlk& test, const MessageBuiltinSource& message) {
-  BuiltinSource source{0, &message};
-  for (std::string_view name : kMessageBuiltinNames) RefreshBuiltinVar(mcb, &test, test.variables, name, source);
+  if (!test.builtins) {
+    RefreshByName(mcb, test, kMessageBuiltinNames, BuiltinSource{0, &message});
+    return;
+  }
+  TestBuiltins& builtins = *test.builtins;
+  try {
+    if (!builtins.message) builtins.message = std::make_unique<std::array<std::string, 9>>();
+    for (size_t i = 0; i < kMessageBuiltinNames.size(); ++i) {
+      (*builtins.message)[i] = MessageText(static_cast<int>(i), message);
+    }
+  } catch (const std::bad_alloc&) {
+    ReportAllocFailure(mcb, sizeof(std::array<std::string, 9>), "MessageBuiltins", __LINE__, __FILE__,
+                       AllocReport::kLog);
+    test.result = -1;
+    return;
+  }
+  RefreshMade(mcb, builtins, kFirstMessageIndex, kFirstRunStateIndex);
 }
 
 }  // namespace korvane

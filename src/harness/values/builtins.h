@@ -1,10 +1,14 @@
 // Built-in variables: the start-up set of the script list and the per-test set, and their refresh.
 //
 // The script list starts with the program parameters "1", "2", ... and then the global built-ins
-// YYYY, YY, MMM, MM, DDD, DD, hh, mm, ss, PID and ScriptName. Every test list starts with the same
-// eleven names, then the nine message names (MsgId ... Persistence), then the 38 run-state names
-// (LastCC ... ScriptFailedCompare). All built-ins are Str variables with the format "%s"; their values
-// are recomputed in full by RefreshBuiltinVar.
+// YYYY, YY, MMM, MM, DDD, DD, hh, mm, ss, PID and ScriptName. Every test has the same eleven names,
+// then the nine message names (MsgId ... Persistence), then the 38 run-state names (LastCC ...
+// ScriptFailedCompare). All built-ins are Str variables with the format "%s"; their values are
+// recomputed in full by RefreshBuiltinVar.
+//
+// A test's built-ins are made when the test first looks one up (FindTestVariable), with the value it
+// would have had it been made with the test and refreshed since (test_builtins.h): a script of many
+// tests pays only for the built-ins that its running tests read or write.
 #pragma once
 
 #include <array>
@@ -50,6 +54,9 @@ extern const std::array<std::string_view, 9> kDateTimeBuiltinNames;
 extern const std::array<std::string_view, 9> kMessageBuiltinNames;
 /// The 38 run-state names in order (LastCC ... ScriptFailedCompare).
 extern const std::array<std::string_view, 38> kRunStateBuiltinNames;
+/// The 58 names of a test's built-ins in order: the date and time names, PID, ScriptName, the
+/// message names, the run-state names.
+extern const std::array<std::string_view, 58> kTestBuiltinNames;
 
 /// True when `name` is one of the nine date and time names (a Str assigned the empty text refreshes
 /// them from the clock).
@@ -64,10 +71,16 @@ int CreateProgramParameterVars(MCB& mcb, std::span<const char* const> params);
 /// A creation failure writes E026 to the console, sets the failure flag and returns -1; else 0.
 int CreateGlobalBuiltinVars(MCB& mcb, std::time_t now);
 
-/// Appends the 58 per-test built-ins to the test's list (the first eleven with their values for the
-/// current time, the rest empty). A creation failure writes E026, sets the failure flag and the
+/// Gives the test its 58 built-ins (the first eleven with their values for the current time, the
+/// rest empty), to be made in its list as it looks them up. Variables already in the list under a
+/// built-in's name stand for that built-in. A failure writes E026, sets the failure flag and the
 /// test's result -1, and returns -1; else 0.
 int CreateTestBuiltinVars(MCB& mcb, TestInfoBlk& test);
+
+/// The first variable of the test's list named `name`; for a built-in's name not there yet, the
+/// built-in, made now at the end of the list. None for another name, or after E026 (with the
+/// failure flag and the test's result -1) when the built-in cannot be made.
+VarInfoBlk* FindTestVariable(MCB& mcb, TestInfoBlk& test, std::string_view name);
 
 /// Recomputes one built-in in `list`. A missing variable writes E077 to the log, sets the failure
 /// flag (and the test's result -1 when a test is given) and returns -1. A name of no built-in group,

@@ -65,24 +65,43 @@ TEST_F(BuiltinsTest, InitCBsPutsParametersAheadOfTheBuiltins) {
   EXPECT_EQ(ValueOf(mcb.global_variables, "ScriptName"), "daily.run");
 }
 
-TEST_F(BuiltinsTest, TestListHoldsTheFiftyEightBuiltinsInOrder) {
+TEST_F(BuiltinsTest, TestBuiltinsAreMadeWhenTheTestLooksThemUp) {
   ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
-  std::vector<std::string> names = Names(test.variables);
-  ASSERT_EQ(names.size(), 58u);
-  EXPECT_EQ(names[0], "YYYY");
-  EXPECT_EQ(names[10], "ScriptName");
-  EXPECT_EQ(names[11], "MsgId");
-  EXPECT_EQ(names[19], "Persistence");
-  EXPECT_EQ(names[20], "LastCC");
-  EXPECT_EQ(names[57], "ScriptFailedCompare");
-  EXPECT_EQ(ValueOf(test.variables, "YYYY"), "2008");
-  EXPECT_EQ(ValueOf(test.variables, "ScriptName"), "daily.run");
-  EXPECT_EQ(ValueOf(test.variables, "MsgId"), "");
-  EXPECT_EQ(ValueOf(test.variables, "LastRC"), "");
+  EXPECT_TRUE(test.variables.empty());
+  EXPECT_EQ(FindTestVariable(mcb, test, "Mine"), nullptr);  // not a built-in: nothing is made
+  EXPECT_EQ(FindTestVariable(mcb, test, ""), nullptr);
+  EXPECT_EQ(FindTestVariable(mcb, test, "lastrc"), nullptr);  // names are case-sensitive
+  EXPECT_TRUE(test.variables.empty());
+
+  std::vector<std::string> expected_names;
+  for (std::string_view name : kTestBuiltinNames) {
+    VarInfoBlk* var = FindTestVariable(mcb, test, name);
+    ASSERT_NE(var, nullptr) << name;
+    EXPECT_EQ(var->name, name);
+    EXPECT_EQ(var->type, VarType::kStr);
+    EXPECT_EQ(var->format, "%s");
+    EXPECT_FALSE(var->HasObject());
+    EXPECT_EQ(FindTestVariable(mcb, test, name), var) << name;  // made once
+    expected_names.emplace_back(name);
+  }
+  EXPECT_EQ(Names(test.variables), expected_names);
+  const std::pair<const char*, std::string> expected[] = {
+      {"YYYY", "2008"}, {"MMM", "Jul"},        {"DDD", "Fri"}, {"ss", "16"},
+      {"PID", std::to_string(getpid())},       {"ScriptName", "daily.run"},
+      {"MsgId", ""},    {"Persistence", ""}, {"LastCC", ""}, {"LastRC", ""}, {"ScriptFailedCompare", ""},
+  };
+  for (const auto& [name, value] : expected) EXPECT_EQ(ValueOf(test.variables, name), value) << name;
+
+  // A test whose built-ins were never set up has none to make.
+  TestInfoBlk bare;
+  EXPECT_EQ(FindTestVariable(mcb, bare, "LastRC"), nullptr);
+  EXPECT_TRUE(bare.variables.empty());
+  EXPECT_EQ(LogLines(), std::vector<std::string>{});
 }
 
 TEST_F(BuiltinsTest, RunStateNamesReadTheTestAndTheRun) {
   ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
+  VarInfoBlk* made_early = FindTestVariable(mcb, test, "LastRC");
   test.last_cc = 2;
   test.last_rc = 2033;
   test.last_data_len = 11;
@@ -96,6 +115,13 @@ TEST_F(BuiltinsTest, RunStateNamesReadTheTestAndTheRun) {
   mcb.commands[CountedCommand::kPutMsg] = {7, 8, 9};
   mcb.commands[CountedCommand::kCompare] = {10, 11, 12};
   RefreshRunStateVars(mcb, test);
+  EXPECT_EQ(made_early->value, "2033");
+
+  // What changes after the refresh is not seen until the next one, whether or not the variable
+  // existed at the refresh.
+  test.last_cc = 0;
+  test.last_file = "later";
+  mcb.commands[CountedCommand::kPutMsg] = {70, 80, 90};
   const std::pair<const char*, std::string> expected[] = {
       {"LastCC", "2"},
       {"LastRC", "2033"},
@@ -120,12 +146,22 @@ TEST_F(BuiltinsTest, RunStateNamesReadTheTestAndTheRun) {
       {"ScriptSuccessfulCompare", "11"},
       {"ScriptFailedCompare", "12"},
   };
-  for (const auto& [name, value] : expected) EXPECT_EQ(ValueOf(test.variables, name), value) << name;
+  for (const auto& [name, value] : expected) {
+    VarInfoBlk* var = FindTestVariable(mcb, test, name);
+    ASSERT_NE(var, nullptr) << name;
+    EXPECT_EQ(var->value, value) << name;
+  }
+  RefreshRunStateVars(mcb, test);
+  EXPECT_EQ(ValueOf(test.variables, "LastCC"), "0");
+  EXPECT_EQ(ValueOf(test.variables, "LastFile"), "later");
+  EXPECT_EQ(ValueOf(test.variables, "ScriptFailedPutMsg"), "90");
   EXPECT_EQ(LogLines(), std::vector<std::string>{});
 }
 
 TEST_F(BuiltinsTest, MessageNamesReadTheDescriptor) {
   ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
+  VarInfoBlk* priority = FindTestVariable(mcb, test, "Priority");
+  priority->value = "set by the script";
   MessageBuiltinSource m;
   m.msg_id[0] = 'A';
   m.msg_id_text = "A";
@@ -137,27 +173,45 @@ TEST_F(BuiltinsTest, MessageNamesReadTheDescriptor) {
   m.reply_to_q = "  REPLY.Q" + std::string(39, ' ');
   m.reply_to_q_mgr = std::string("QM2\0\0\0", 6) + std::string(42, ' ');
   RefreshMessageVars(mcb, test, m);
+  EXPECT_EQ(priority->value, "4");
   const std::pair<const char*, const char*> expected[] = {
       {"MsgId", "A"},          {"CorrelId", "MQCI_NONE"}, {"GroupId", "MQGI_NONE"}, {"MsgSeqNumber", "3"},
       {"ReplyToQ", "REPLY.Q"}, {"ReplyToQMgr", "QM2"},    {"MsgType", "8"},         {"Priority", "4"},
       {"Persistence", "1"},
   };
-  for (const auto& [name, value] : expected) EXPECT_EQ(ValueOf(test.variables, name), value) << name;
+  for (const auto& [name, value] : expected) {
+    VarInfoBlk* var = FindTestVariable(mcb, test, name);
+    ASSERT_NE(var, nullptr) << name;
+    EXPECT_EQ(var->value, value) << name;
+  }
   MessageBuiltinSource zero;
   RefreshMessageVars(mcb, test, zero);
+  EXPECT_EQ(ValueOf(test.variables, "MsgId"), "MQMI_NONE");
+  // The run-state refresh leaves the message names alone.
+  RefreshRunStateVars(mcb, test);
   EXPECT_EQ(ValueOf(test.variables, "MsgId"), "MQMI_NONE");
 }
 
 TEST_F(BuiltinsTest, ActivationRefreshesTimeAndProcess) {
-  ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
+  ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);  // read on Jul 25
+  VarInfoBlk* month = FindTestVariable(mcb, test, "MMM");
+  EXPECT_EQ(month->value, "Jul");
   mcb.script_name = "renamed";
   SetActivationVars(mcb, test, kJul25 + 3600 * 24 * 31);  // 2008-08-25 04:04:16
-  EXPECT_EQ(ValueOf(test.variables, "MMM"), "Aug");
-  EXPECT_EQ(ValueOf(test.variables, "DDD"), "Mon");
-  EXPECT_EQ(ValueOf(test.variables, "ScriptName"), "renamed");
+  EXPECT_EQ(month->value, "Aug");
+  EXPECT_EQ(ValueOf(test.variables, "DDD"), "<none>");  // refreshing makes nothing
+  EXPECT_EQ(FindTestVariable(mcb, test, "DDD")->value, "Mon");
+  EXPECT_EQ(FindTestVariable(mcb, test, "ScriptName")->value, "renamed");
   clock.SetNow(kJul25 + 60);
   SetActivationVars(mcb, test);  // reads the MCB's clock
-  EXPECT_EQ(ValueOf(test.variables, "mm"), "05");
+  EXPECT_EQ(FindTestVariable(mcb, test, "mm")->value, "05");
+  EXPECT_EQ(month->value, "Jul");
+  // A refresh of one name (a Str given the empty text) leaves the others at the activation time.
+  BuiltinSource later{kJul25 + 7200, nullptr};
+  ASSERT_NE(FindTestVariable(mcb, test, "hh"), nullptr);
+  ASSERT_EQ(RefreshBuiltinVar(mcb, &test, test.variables, "hh", later), 0);
+  EXPECT_EQ(ValueOf(test.variables, "hh"), "06");
+  EXPECT_EQ(FindTestVariable(mcb, test, "ss")->value, "16");
 }
 
 TEST_F(BuiltinsTest, RefreshOfUnknownOrMissingNames) {
@@ -194,23 +248,17 @@ TEST_F(BuiltinsTest, RunStateRefreshTakesTheFirstOfEachNameAndReportsMissingOnes
   EXPECT_TRUE(mcb.Failed());
 }
 
-TEST_F(BuiltinsTest, RunStateBuiltinsMadeFirstAreNotedAndAListWithEarlierNamesIsSearched) {
+TEST_F(BuiltinsTest, VariablesNamedLikeBuiltinsBeforeTheSetUpStandForThem) {
+  VarInfoBlk* early = PutTest("LastRC", "early");
+  PutTest("LastRC", "second");
   ASSERT_EQ(CreateTestBuiltinVars(mcb, test), 0);
-  for (size_t i = 0; i < kRunStateBuiltinNames.size(); ++i) {
-    EXPECT_EQ(test.run_state_vars[i], FindVariable(test.variables, kRunStateBuiltinNames[i])) << i;
-  }
-  test.last_rc = 2033;
+  EXPECT_EQ(FindTestVariable(mcb, test, "LastRC"), early);
+  test.last_rc = 7;
   RefreshRunStateVars(mcb, test);
-  EXPECT_EQ(ValueOf(test.variables, "LastRC"), "2033");
-
-  // A LastRC ahead of the built-ins is the one a search by name finds, so nothing is noted.
-  TestInfoBlk other;
-  VarInfoBlk* early = Put(other.variables, "LastRC", "early");
-  ASSERT_EQ(CreateTestBuiltinVars(mcb, other), 0);
-  EXPECT_EQ(other.run_state_vars.back(), nullptr);
-  other.last_rc = 7;
-  RefreshRunStateVars(mcb, other);
   EXPECT_EQ(early->value, "7");
+  EXPECT_EQ(test.variables.size(), 2u);
+  EXPECT_EQ(test.variables.back()->value, "second");
+  EXPECT_EQ(LogLines(), std::vector<std::string>{});
 }
 
 TEST_F(BuiltinsTest, DateTimeNames) {

@@ -7,6 +7,7 @@
 
 #include "harness/core/mcb.h"
 #include "harness/log/catalogue.h"
+#include "harness/values/builtins.h"
 #include "harness/values/resolve.h"
 #include "harness/values/var_format.h"
 
@@ -121,7 +122,7 @@ VarInfoBlk* FindOrCreateVariable(MCB& mcb, TestInfoBlk& test, VarType type, std:
     }
   }
   try {
-    if (VarInfoBlk* found = FindVariable(test.variables, resolved_name)) {
+    if (VarInfoBlk* found = FindTestVariable(mcb, test, resolved_name)) {
       if (has_format) found->format = std::string(*format);
       return found;
     }

@@ -14,6 +14,7 @@
 
 #include "harness/core/mcb.h"
 #include "harness/log/catalogue.h"
+#include "harness/values/builtins.h"
 #include "harness/values/variable.h"
 
 namespace korvane {
@@ -60,7 +61,7 @@ struct FieldBuffer {
 };
 
 VarInfoBlk* LookUp(MCB& mcb, TestInfoBlk& test, const std::string& name) {
-  if (VarInfoBlk* v = FindVariable(test.variables, name)) return v;
+  if (VarInfoBlk* v = FindTestVariable(mcb, test, name)) return v;
   if (mcb.defaults) {
     if (VarInfoBlk* v = FindVariable(mcb.defaults->variables, name)) return v;
   }
