@@ -1,7 +1,8 @@
 // script_load: how fast a large script loads, parses and is prepared for the run.
 //
 // Generates a script of 10,000 tests with 10 commands each (100,000 commands), writes it to a
-// temporary file and times, in the same run and on the same text:
+// temporary folder (also the queue manager's data root) and times, in the same run and on the same
+// text:
 //   - expat alone: one XML_Parse of the compacted text with handlers that do nothing;
 //   - KorvaneS: the start-up phases from InitCBs up to and including PrepareTests (load, compact,
 //     parse, resolve, prepare), with the log and report suppressed and the console discarded.
@@ -20,55 +21,15 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "harness/core/mcb.h"
 #include "harness/driver/driver.h"
 #include "harness/driver/phases.h"
 #include "harness/log/console.h"
+#include "large_script.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// One test's commands, cycled: data, variables, arithmetic, output, waiting, messaging, comparing.
-const char* const kCommands[] = {
-    "<InlineData><Data>Hello %Count% from the benchmark</Data></InlineData>",
-    "<Str Name=\"Greeting\">hello</Str>",
-    "<Num Name=\"Count\" Format=\"%05d\">7</Num>",
-    "<Add Name=\"Count\">1</Add>",
-    "<StdOut>Count is %Count%</StdOut>",
-    "<WaitOnTime><IntervalMillis>1</IntervalMillis></WaitOnTime>",
-    "<PutMsg><Q>BENCH.IN</Q></PutMsg>",
-    "<GetMsg><Q>BENCH.OUT</Q><CmdMaxWait>5</CmdMaxWait></GetMsg>",
-    "<Compare><File>expected.txt</File></Compare>",
-    "<Extract Name=\"Part\" Pos=\"1\" Len=\"5\"/>",
-};
-constexpr int kCommandKinds = sizeof kCommands / sizeof kCommands[0];
-
-std::string GenerateScript(int tests, int commands_per_test) {
-  std::string text =
-      "<?xml version=\"1.0\"?>\n<Korvane>\n"
-      "  <Control>\n"
-      "    <TestLog><File>NONE</File></TestLog>\n"
-      "    <TestReport><File>NONE</File></TestReport>\n"
-      "  </Control>\n"
-      "  <Defaults>\n"
-      "    <Str Name=\"Dir\">data</Str>\n"
-      "    <GetMsg><Buffer>ReplyBuff</Buffer></GetMsg>\n"
-      "  </Defaults>\n";
-  for (int t = 1; t <= tests; ++t) {
-    text += "  <Test Name=\"Test" + std::to_string(t) + "\">\n";
-    for (int c = 0; c < commands_per_test; ++c) {
-      text += "    ";
-      text += kCommands[(t + c) % kCommandKinds];
-      text += "\n";
-    }
-    text += "  </Test>\n";
-  }
-  text += "</Korvane>\n";
-  return text;
-}
 
 // expat with handlers that do nothing: the floor under any parser built on it.
 void StartElement(void*, const XML_Char*, const XML_Char**) {}
@@ -88,15 +49,8 @@ bool ParseWithExpatAlone(const std::vector<char>& text, std::size_t length) {
 // The start-up phases up to PrepareTests on a fresh MCB; the run's end is outside the timing.
 bool PrepareScript(const std::string& path, double& seconds) {
   korvane::MCB mcb;
-  const char* argv[] = {"KorvaneS", path.c_str()};
   const auto start = Clock::now();
-  bool ok = true;
-  for (const korvane::StartupPhase& phase : korvane::StartupPhases()) {
-    if (phase.run(mcb, 2, argv) == -1) {
-      ok = false;
-      break;
-    }
-  }
+  const bool ok = bench::RunStartupPhases(mcb, path);
   seconds = std::chrono::duration<double>(Clock::now() - start).count();
   korvane::EndRun(mcb);
   return ok;
@@ -114,9 +68,9 @@ int main(int argc, char** argv) {
   }
   const long commands = static_cast<long>(tests) * per_test;
 
-  const std::string text = GenerateScript(tests, per_test);
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("script_load_" + std::to_string(::getpid()) + ".xml");
+  const std::string text = bench::GenerateLargeScript(tests, per_test);
+  const bench::ScratchFolder scratch("script_load_");  // the data root of the queue manager too
+  const std::filesystem::path path = scratch.path() / "script.xml";
   std::ofstream(path, std::ios::binary) << text;
 
   // The console would get the start banner and every report line; discard it while timing.
@@ -138,7 +92,6 @@ int main(int argc, char** argv) {
   korvane::LoadXMLFile(mcb, path.string(), compacted, length, false);
   korvane::SetConsoleStream(previous == stdout ? nullptr : previous);
   std::fclose(sink);
-  std::filesystem::remove(path);
 
   double best_expat = 1e30;
   bool parsed = true;
