@@ -2,7 +2,7 @@
 // tests can make one of them fail, or answer with responses that a real command server never sends
 // (several completion codes, damaged structures).
 //
-// OpenResources (MQCONN, MQOPEN, MQINQ, MQCLOSE) and ExecuteMqscCommandCmd (MQPUT, MQGET) reach the
+// OpenResources (MQCONN or, for a client channel, MQCONNX, then MQOPEN, MQINQ, MQCLOSE) and ExecuteMqscCommandCmd (MQPUT, MQGET) reach the
 // queue manager library only through Mqi(); it holds the library's calls unless a test has installed
 // others with SetMqiCalls. Single-threaded.
 #pragma once
@@ -21,6 +21,7 @@ struct MqiCalls {
               PMQLONG rc) = MQPUT;
   void (*get)(MQHCONN hconn, MQHOBJ hobj, PMQVOID md, PMQVOID gmo, MQLONG length, PMQVOID buffer,
               PMQLONG data_length, PMQLONG cc, PMQLONG rc) = MQGET;
+  void (*connx)(PMQCHAR qmgr, PMQCNO options, PMQHCONN hconn, PMQLONG cc, PMQLONG rc) = MQCONNX;
 };
 
 /// The calls in use.

@@ -13,6 +13,7 @@
 #include "harness/core/mcb.h"
 #include "harness/driver/phases.h"
 #include "harness/log/catalogue.h"
+#include "harness/mq/client_connection.h"
 #include "harness/mq/mqi_calls.h"
 #include "harness/mq/mqi_fields.h"
 
@@ -37,7 +38,12 @@ bool Connect(MCB& mcb, ConnectionDefBlk& connection) {
   MQHCONN hconn = MQHC_UNUSABLE_HCONN;
   MQLONG cc = 0;
   MQLONG rc = 0;
-  Mqi().conn(name, &hconn, &cc, &rc);
+  if (IsClientConnection(connection)) {
+    ClientConnectOptions options(connection);
+    Mqi().connx(name, &options.cno, &hconn, &cc, &rc);
+  } else {
+    Mqi().conn(name, &hconn, &cc, &rc);
+  }
   switch (rc) {
     case MQRC_NONE:
       if (connection.qmgr.empty()) {

@@ -1,8 +1,9 @@
 // OpenResources, the start-up phase that connects to the queue managers.
 //
-// For each connection of the MCB's list, in definition order: MQCONN (skipped for QMgr "NONE"), then
-// an inquiry of the queue-manager object, which replaces the connection's QMgr by the queue
-// manager's own name and stores its CodedCharSetId, and, when the script holds an MqscCommand, an
+// For each connection of the MCB's list, in definition order: MQCONN, or MQCONNX with a client channel
+// definition when the connection names a channel or host (client_connection.h), skipped for QMgr
+// "NONE"; then an inquiry of the queue-manager object, which replaces the connection's QMgr by the
+// queue manager's own name and stores its CodedCharSetId, and, when the script holds an MqscCommand, an
 // inquiry of the reply model queue's MaximumMessageLength, which sizes the MCB's MQSC reply buffer.
 // When no connection is defined and the script uses the queue manager, "DefConn" is made for the
 // default queue manager first. The first failure ends the phase; connections made so far stay

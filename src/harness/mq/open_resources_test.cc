@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmqxc.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "harness/driver/phases.h"
 #include "harness/log/console_capture.h"
 #include "harness/mq/mqi_calls.h"
+#include "harness/mq/mqi_fields.h"
 #include "harness/values/values_test_fixture.h"
 #include "kqm/admin/admin.h"
 #include "kqm/testing/temp_data_root.h"
@@ -77,6 +80,19 @@ TEST_F(OpenResourcesTest, ANamedQueueManagerIsConnectedAndInquired) {
   }));
   EXPECT_EQ(console_.Text(), "I040 MQCONN server connection to QMgr=\"QMT\" successful, CC=0, RC=0.\n");
   EXPECT_TRUE(mcb.mqsc_reply.empty()) << "no MqscCommand, no reply buffer";
+}
+
+TEST_F(OpenResourcesTest, AClientChannelOnKqmIsALocalConnectionWithTheSameMessages) {
+  ConnectionDefBlk& connection = Define("Client", "QMT");
+  connection.channel = "SVRCONN.1";
+  connection.host = "mqhost.example";
+  connection.port = "1414";
+  connection.key_repository = "/var/keys/key";
+  connection.ssl_cipher_spec = "TLS_AES_128_GCM_SHA256";
+  ASSERT_EQ(OpenResources(mcb), 0);
+  EXPECT_NE(connection.hconn, 0);
+  EXPECT_EQ(connection.coded_char_set_id, 819);
+  EXPECT_EQ(LogLines().front(), "I040 MQCONN server connection to QMgr=\"QMT\" successful, CC=0, RC=0.");
 }
 
 TEST_F(OpenResourcesTest, ScriptsThatUseTheQueueManagerGetDefConnOnTheDefaultOne) {
@@ -196,6 +212,13 @@ void FaultyConn(PMQCHAR qmgr, PMQHCONN hconn, PMQLONG cc, PMQLONG rc) {
     *rc = MQRC_SSL_ALREADY_INITIALIZED;
   }
 }
+std::string connx_channel;  // the channel and connection name of the last MQCONNX
+void FaultyConnx(PMQCHAR qmgr, PMQCNO cno, PMQHCONN hconn, PMQLONG cc, PMQLONG rc) {
+  const MQCD* cd = static_cast<const MQCD*>(cno->ClientConnPtr);
+  connx_channel = TrimmedMqField(cd->ChannelName) + " " + TrimmedMqField(cd->ConnectionName);
+  if (plan.Fails('c')) return Fail(cc, rc);
+  MQCONNX(qmgr, cno, hconn, cc, rc);
+}
 void FaultyOpen(MQHCONN hconn, PMQVOID od, MQLONG options, PMQHOBJ hobj, PMQLONG cc, PMQLONG rc) {
   if (plan.Fails('o')) return Fail(cc, rc);
   MQOPEN(hconn, od, options, hobj, cc, rc);
@@ -214,7 +237,9 @@ class OpenResourcesFaultTest : public OpenResourcesTest {
  protected:
   void SetUp() override {
     OpenResourcesTest::SetUp();
-    previous_ = SetMqiCalls({FaultyConn, FaultyOpen, FaultyInq, FaultyClose});
+    MqiCalls faulty{FaultyConn, FaultyOpen, FaultyInq, FaultyClose};
+    faulty.connx = FaultyConnx;
+    previous_ = SetMqiCalls(faulty);
   }
   void TearDown() override {
     SetMqiCalls(previous_);
@@ -267,6 +292,18 @@ TEST_F(OpenResourcesFaultTest, AnSslEnvironmentSetUpBeforeCountsAsConnected) {
   EXPECT_EQ(lines[0], "W240 MQCONNX to QMgr=\"QMT\" successful, CC=1, RC=2391. However the SSL environment has "
                       "already been initialised.");
   EXPECT_EQ(console_.Text(), "") << "only a clean connection is shown on the console";
+}
+
+TEST_F(OpenResourcesFaultTest, AClientConnectionThatFailsEndsThePhaseWithE041) {
+  plan = FaultPlan{'c', 1};
+  ConnectionDefBlk& connection = Define("Client", "QMT");
+  connection.channel = "SVRCONN.1";
+  connection.host = "mqhost";
+  connection.port = "1414";
+  EXPECT_EQ(OpenResources(mcb), -1);
+  EXPECT_EQ(connx_channel, "SVRCONN.1 mqhost(1414)");
+  EXPECT_EQ(connection.hconn, 0);
+  EXPECT_EQ(LogLines(), (Lines{"E041 MQCONN server connection to QMgr=\"QMT\" failed, CC=2, RC=2195."}));
 }
 
 }  // namespace

@@ -1,11 +1,23 @@
 // The table of MQ constant names by family. Covered by cmq_value_test.cc.
+//
+// Every value is the one of the cmqc.h the harness is built with (the KV_ macros take the header's
+// macro by name), so the table agrees with the MQ library it runs against: MQAT_DEFAULT is 6
+// (MQAT_UNIX) with a Linux header. The few names whose effect differs from their header value are
+// marked where they stand.
 #include "harness/mqmd/cmq_families.h"
 
 #include <cmqc.h>
 
 #include <array>
 
+#include "harness/core/mq_info_blks.h"
+
 namespace korvane {
+
+// The harness's own copy of the native encoding (for the blocks that do not include the MQ header)
+// must be the header's.
+static_assert(kMqEncNative == MQENC_NATIVE, "kMqEncNative differs from the MQ header's MQENC_NATIVE");
+
 namespace {
 
 // A name that sets (number families) or ORs in (flags families) the header's value.
@@ -82,8 +94,6 @@ const CmqName kIdentifiers[] = {KV_TEXT(MQMI_NONE, 24), KV_TEXT(MQCI_NONE, 24), 
 
 const CmqName kMqact[] = {KV_TEXT(MQACT_NONE, 32)};
 
-// MQAT_DEFAULT keeps the value 11 (MQAT_WINDOWS_NT) that scripts and stored descriptors were written
-// against, whatever the platform's header gives it.
 const CmqName kMqat[] = {
     KV_ON(MQAT_UNKNOWN),      KV_ON(MQAT_NO_CONTEXT),   KV_ON(MQAT_CICS),
     KV_ON(MQAT_MVS),          KV_ON(MQAT_OS390),        KV_ON(MQAT_ZOS),
@@ -95,7 +105,7 @@ const CmqName kMqat[] = {
     KV_ON(MQAT_XCF),          KV_ON(MQAT_CICS_BRIDGE),  KV_ON(MQAT_NOTES_AGENT),
     KV_ON(MQAT_USER),         KV_ON(MQAT_BROKER),       KV_ON(MQAT_JAVA),
     KV_ON(MQAT_DQM),          KV_ON(MQAT_CHANNEL_INITIATOR),
-    CmqName{"MQAT_DEFAULT", MQAT_WINDOWS_NT, CmqEffect::kOn, {}},
+    KV_ON(MQAT_DEFAULT),
 };
 
 const CmqName kMqmf[] = {

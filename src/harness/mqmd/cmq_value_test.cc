@@ -97,7 +97,7 @@ TEST_F(CmqValueTest, NumberAndFlagsFamilies) {
       {F::kMqmt, std::nullopt, 8, "REQUEST", 8, {W199("", "MQMT")}},
       {F::kMqmt, std::nullopt, 8, "", 8, {W199("", "MQMT")}},
       {F::kMqmt, std::nullopt, 8, "4", 4, {}},
-      {F::kMqat, std::nullopt, 0, "MQAT_DEFAULT", 11, {}},
+      {F::kMqat, std::nullopt, 0, "MQAT_DEFAULT", 6, {}},  // the Linux header's value (MQAT_UNIX)
       {F::kMqat, std::nullopt, 0, "MQAT_UNIX", 6, {}},
       {F::kMqat, std::nullopt, 0, "MQAT_UNKNOWN", -1, {}},
       {F::kMqat, std::nullopt, 0, "MQAT_CHANNEL_INITIATOR", 30, {}},

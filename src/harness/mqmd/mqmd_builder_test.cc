@@ -127,7 +127,7 @@ TEST_F(MqmdBuilderTest, FieldTextsBecomeMqmdFields) {
       {M::kAccountingToken, "MQACT_NONE", [](MQMD& m) { SetField(m.AccountingToken, "MQACT_NONE"); }, {}},
       {M::kApplIdentityData, "identity", [](MQMD& m) { SetField(m.ApplIdentityData, "identity"); }, {}},
       {M::kPutApplType, "MQAT_JAVA", [](MQMD& m) { m.PutApplType = 28; }, {}},
-      {M::kPutApplType, "MQAT_DEFAULT", [](MQMD& m) { m.PutApplType = 11; }, {}},
+      {M::kPutApplType, "MQAT_DEFAULT", [](MQMD& m) { m.PutApplType = 6; }, {}},
       {M::kPutApplName, std::string(30, 'n'), [](MQMD& m) { SetField(m.PutApplName, std::string(28, 'n')); }, {}},
       {M::kPutDate, "20261218", [](MQMD& m) { SetField(m.PutDate, "20261218"); }, {}},
       {M::kPutTime, "103045001", [](MQMD& m) { SetField(m.PutTime, "10304500"); }, {}},
