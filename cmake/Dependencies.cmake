@@ -1,11 +1,15 @@
-# Third-party libraries, all from the distribution's packages (see scripts/bootstrap.sh).
+# Third-party libraries, all from the distribution's packages (see scripts/bootstrap.sh). SQLite and
+# ICU are kqm's, GoogleTest and Google Benchmark those of the tests and benchmarks: a build against
+# another MQ installation (KORVANE_MQ_ROOT) needs none of them.
 find_package(PkgConfig REQUIRED)
 find_package(EXPAT REQUIRED)
-find_package(SQLite3 REQUIRED)
-find_package(ICU REQUIRED COMPONENTS uc i18n data)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
-if(KORVANE_BENCH)
-  find_package(benchmark REQUIRED)
+if(NOT KORVANE_MQ_ROOT)
+  find_package(SQLite3 REQUIRED)
+  find_package(ICU REQUIRED COMPONENTS uc i18n data)
+  find_package(GTest REQUIRED)
+  if(KORVANE_BENCH)
+    find_package(benchmark REQUIRED)
+  endif()
 endif()

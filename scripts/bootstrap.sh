@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libexpat1-dev libpcre2-dev libsqlite3-dev libicu-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev sqlite3 libxml2-utils)
+          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev sqlite3 libxml2-utils
+          dpkg-dev file)
 
 missing=()
 for p in "${packages[@]}"; do
