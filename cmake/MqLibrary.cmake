@@ -44,8 +44,10 @@ target_link_libraries(korvane_mq INTERFACE "${KORVANE_MQ_LIBRARY}" Threads::Thre
 # The programs find the library where it was at build time, as the vendor recommends (-rpath).
 list(APPEND CMAKE_INSTALL_RPATH "${mq_root}/lib64")
 
-find_program(KORVANE_KQM_TOOL kqm PATHS "${mq_root}/../../bin" NO_DEFAULT_PATH
-             DOC "kqm program for the end-to-end tests' queue managers")
+if(mq_root MATCHES "/lib/kqm$")  # an installed kqm tree: its kqm program is PREFIX/bin/kqm
+  find_program(KORVANE_KQM_TOOL kqm PATHS "${mq_root}/../../bin" NO_DEFAULT_PATH
+               DOC "kqm program for the end-to-end tests' queue managers")
+endif()
 if(NOT KORVANE_KQM_TOOL)
   set(KORVANE_KQM_TOOL "")
   message(STATUS "No kqm program beside ${KORVANE_MQ_ROOT}: the end-to-end tests are not registered")
