@@ -2,6 +2,7 @@
 #include "kqm/store/database.h"
 
 #include <cmqc.h>
+#include <sys/statvfs.h>
 #include <time.h>
 
 #include <algorithm>
@@ -32,6 +33,18 @@ int BusyHandler(void*, int count) {
   struct timespec ts = {0, count < 20 ? 100000L : 1000000L};
   nanosleep(&ts, nullptr);
   return 1;
+}
+
+// A WAL frame is a page and a 24-byte header.
+constexpr int64_t kWalFrameHeader = 24;
+// Besides the WAL and the checkpoint: the error logs (at most about 4 MiB, error_log.h) and the
+// -shm index (32 KiB per 4096 WAL frames).
+constexpr int64_t kSpaceMargin = 5 << 20;
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -95,12 +108,23 @@ Status Database::Open(const std::string& path, bool create, std::unique_ptr<Data
   std::unique_ptr<Database> db(new Database(raw, path));
   sqlite3_busy_handler(raw, BusyHandler, nullptr);
   sqlite3_extended_result_codes(raw, 0);
+  // The -wal and -shm files stay when the last connection closes (the WAL checkpointed, at the
+  // size it had): opening the queue manager again then needs no new space on a full disk, and
+  // the WAL's space is there for the gets that free some.
+  int persist = 1;
+  sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  int chunk = kDatabaseChunkBytes;
+  sqlite3_file_control(raw, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
   Status s = db->Exec("PRAGMA journal_mode=WAL");
   if (s.ok()) s = db->Exec("PRAGMA synchronous=NORMAL");
   if (s.ok()) s = db->Exec("PRAGMA foreign_keys=OFF");
   if (!s.ok()) return s;
   db->waits_ = WaitQueues::Open(path);
   WalCheckpointSettings settings = GetWalCheckpointSettings();
+  db->QueryInt("PRAGMA page_size", 0, &db->page_size_);
+  db->folder_ = FolderOf(path);
+  db->space_reserve_ =
+      2 * WalBoundFrames(settings) * (db->page_size_ + kWalFrameHeader) + kSpaceMargin;
   if (settings.mode != WalCheckpointMode::kSqliteAutomatic) {
     // The full path, so that the thread opens the same file after a chdir().
     const char* file = sqlite3_db_filename(raw, "main");
@@ -186,6 +210,38 @@ Status Database::Error(const char* what) const {
 Status Database::Record(Status status) const {
   RecordStoreError(path_, status.reason(), status.text());
   return status;
+}
+
+Status Database::CheckPutSpace() {
+  struct statvfs fs;
+  if (statvfs(folder_.c_str(), &fs) != 0) return Status::OK();  // cannot tell: SQLite will
+  int64_t free_bytes = static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
+  if (free_bytes >= space_reserve_) return Status::OK();
+  // The pages that gets freed are reused by puts before the file grows.
+  int64_t free_pages = 0;
+  if (QueryInt("PRAGMA freelist_count", 0, &free_pages).ok()) free_bytes += free_pages * page_size_;
+  if (free_bytes >= space_reserve_) return Status::OK();
+  return Record(Status::Error(
+      MQRC_Q_SPACE_NOT_AVAILABLE,
+      "file system full: " + std::to_string(free_bytes) + " bytes free in " + folder_ +
+          ", puts leave " + std::to_string(space_reserve_) +
+          " bytes for gets, backouts and checkpoints"));
+}
+
+Status Database::ReserveFileGrowth() {
+  int64_t pages = 0;
+  Status s = QueryInt("PRAGMA page_count", 0, &pages);
+  if (!s.ok()) return s;
+  sqlite3_int64 bytes = pages * page_size_;
+  if (bytes <= reserved_bytes_) return Status::OK();
+  int rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_SIZE_HINT, &bytes);
+  if (rc != SQLITE_OK && rc != SQLITE_NOTFOUND) {
+    return Record(Status::Error(MQRC_Q_SPACE_NOT_AVAILABLE,
+                                "file system full: cannot extend " + path_ + " to " +
+                                    std::to_string(bytes) + " bytes"));
+  }
+  reserved_bytes_ = bytes;
+  return Status::OK();
 }
 
 int32_t Database::ReasonFor(int sqlite_code) {

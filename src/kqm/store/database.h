@@ -85,6 +85,17 @@ class Database {
   /// Notes that the open write transaction makes messages available on `queue` (-1: on any
   /// queue); its commit signals the waiting getters.
   void NoteAvailable(int64_t queue);
+  /// Whether a put may add a message: MQRC_Q_SPACE_NOT_AVAILABLE (2056) when the file system of
+  /// the database, with the database's own free pages, has less space than the reserve that
+  /// keeps gets, backouts and checkpoints working (space_reserve()). In a write transaction.
+  Status CheckPutSpace();
+  /// After a put in the open write transaction: makes sure the database file holds the blocks
+  /// for every page the transaction has (SQLite's size hint, in chunks of 1 MiB), so that a
+  /// later checkpoint of these pages never needs new space. 2056 when the disk has none.
+  Status ReserveFileGrowth();
+  /// The free space a put leaves to the rest: room for the WAL to reach its bound and for a
+  /// checkpoint to copy a full WAL into the database, in bytes.
+  int64_t space_reserve() const { return space_reserve_; }
   /// Maps an SQLite result code to an MQ reason code.
   static int32_t ReasonFor(int sqlite_code);
 
@@ -109,6 +120,10 @@ class Database {
   sqlite3* db_;
   std::string path_;
   bool synchronous_full_ = false;
+  std::string folder_;          // the folder of the database file (its file system's free space)
+  int64_t space_reserve_ = 0;
+  int64_t page_size_ = 4096;
+  int64_t reserved_bytes_ = 0;  // the database file size ReserveFileGrowth last made sure of
   std::unique_ptr<WaitQueues> waits_;
   std::vector<int64_t> available_;  // queues NoteAvailable named in the open transaction
   std::map<const char*, std::unique_ptr<Statement>> statements_;

@@ -34,8 +34,10 @@ MQLONG Connect(const char* qmgr, MQHCONN* hconn) {
   return rc;
 }
 
-// Overwrites the first page of `qm`'s database with bytes that are no SQLite header.
+// Overwrites the first page of `qm`'s database with bytes that are no SQLite header (and removes
+// the WAL kept beside it, which holds a copy of that page).
 void Damage(const std::string& qm) {
+  for (const char* suffix : {"-wal", "-shm"}) unlink((QueueManagerDbPath(qm) + suffix).c_str());
   int fd = open(QueueManagerDbPath(qm).c_str(), O_WRONLY);
   ASSERT_GE(fd, 0);
   std::string junk(4096, 'J');

@@ -273,7 +273,8 @@ Status DeleteQueueAndMessages(Database* db, int64_t queue) {
 
 Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persistent, const MQMD& md,
                      std::string_view data, int64_t uow, int64_t* seq) {
-  Status s;
+  Status s = db->CheckPutSpace();
+  if (!s.ok()) return s;
   Statement* st = db->Prepare(
       "INSERT INTO messages(queue, priority, state, uow, persistent, msgid, correlid, groupid,"
       " seqno, backout, md, data, expires)"
@@ -296,6 +297,7 @@ Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persist
     st->BindNull(12);
   }
   if (!Done(st)) return db->Error("insert message");
+  if (!(s = db->ReserveFileGrowth()).ok()) return s;
   if (!uow) db->NoteAvailable(queue);
   if (seq) *seq = sqlite3_last_insert_rowid(db->raw());
   return Status::OK();

@@ -74,7 +74,8 @@ struct StoredMessage {
 
 /// Inserts a message on `queue`; `uow` 0 makes it available at once, else it is a pending put of
 /// that unit of work. `priority` is the effective (0-9) priority. A message whose md.Expiry is
-/// positive (tenths of a second) expires that long after now.
+/// positive (tenths of a second) expires that long after now. 2056 when the disk is nearly full
+/// (Database::CheckPutSpace).
 Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persistent, const MQMD& md,
                      std::string_view data, int64_t uow, int64_t* seq = nullptr);
 

@@ -226,11 +226,15 @@ TEST(DamagedStoreTest, RefusedWithAReason) {
        }},
       {"truncated queue manager",
        [](const std::string& path) {
-         FILE* f = fopen(path.c_str(), "r+b");
-         fseek(f, 0, SEEK_END);
-         long size = ftell(f);
+         // A third of the pages the header counts (the file itself grows in chunks of 1 MiB).
+         unsigned char header[32];
+         FILE* f = fopen(path.c_str(), "rb");
+         if (fread(header, 1, sizeof header, f) != sizeof header) abort();
          fclose(f);
-         if (truncate(path.c_str(), size / 3) != 0) abort();
+         long page_size = header[16] << 8 | header[17];
+         long pages = static_cast<long>(header[28]) << 24 | header[29] << 16 | header[30] << 8 |
+                      header[31];
+         if (truncate(path.c_str(), page_size * pages / 3) != 0) abort();
        }},
   };
   for (const Case& c : cases) {

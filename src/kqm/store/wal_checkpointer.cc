@@ -63,6 +63,11 @@ WalCheckpointSettings GetWalCheckpointSettings() {
   return CurrentSettings();
 }
 
+int64_t WalBoundFrames(const WalCheckpointSettings& settings) {
+  int64_t threshold = std::max(1, settings.threshold_frames);
+  return std::min<int64_t>(INT_MAX, threshold * std::max(1, settings.bound_factor));
+}
+
 WalCheckpointer::WalCheckpointer(std::string path, const WalCheckpointSettings& settings)
     : path_(std::move(path)), settings_(settings), owner_pid_(getpid()) {
   InstallForkHandlers();
@@ -70,8 +75,7 @@ WalCheckpointer::WalCheckpointer(std::string path, const WalCheckpointSettings& 
   small_rest_ = std::max(1, threshold_ / 8);
   restart_frames_ = static_cast<int>(std::min<int64_t>(
       INT_MAX, static_cast<int64_t>(threshold_) * std::max(1, settings.restart_factor)));
-  bound_ = static_cast<int>(std::min<int64_t>(
-      INT_MAX, static_cast<int64_t>(threshold_) * std::max(1, settings.bound_factor)));
+  bound_ = static_cast<int>(WalBoundFrames(settings));
 }
 
 WalCheckpointer::~WalCheckpointer() {
@@ -125,10 +129,14 @@ void WalCheckpointer::Committed(sqlite3* db, const char* schema, int frames) noe
     max_frames_.store(frames, std::memory_order_relaxed);
   }
   if (frames >= bound_) {
-    // The thread is behind or absent: checkpoint here, as SQLite's automatic checkpoint would
-    // (SQLITE_BUSY when the thread is checkpointing at this moment, which is as good).
+    // The thread is behind or absent: checkpoint here and start the WAL again, so that it never
+    // grows past the bound by more than one transaction (the space a full disk keeps for gets
+    // is reckoned from the bound, database.h). It waits (busy handler) for readers of older
+    // snapshots, which are short, and holds off writers meanwhile, as SQLite's automatic
+    // checkpoint would. SQLITE_BUSY when the thread is checkpointing at this moment: a later
+    // commit tries again.
     int log = 0, done = 0;
-    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
+    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_RESTART, &log, &done);
     committer_checkpoints_.fetch_add(1, std::memory_order_relaxed);
     return;
   }
@@ -172,6 +180,10 @@ void WalCheckpointer::Run() noexcept {
   int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc == SQLITE_OK) {
+    // As every connection of the store (database.cc): the WAL stays, the file grows in chunks.
+    int persist = 1, chunk = kDatabaseChunkBytes;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
     sqlite3_busy_timeout(db, kWorkerBusyTimeoutMs);
     sqlite3_wal_autocheckpoint(db, 0);
     // Reading the schema opens the WAL, which a checkpoint needs.

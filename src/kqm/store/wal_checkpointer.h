@@ -58,7 +58,8 @@ struct WalCheckpointSettings {
   /// The thread makes the WAL start again from the beginning (a short FULL checkpoint of the
   /// last few frames) once it holds threshold_frames * restart_factor frames.
   int restart_factor = 4;
-  /// The committing connection checkpoints itself at threshold_frames * bound_factor.
+  /// The committing connection checkpoints itself and starts the WAL again (a RESTART
+  /// checkpoint) at threshold_frames * bound_factor.
   int bound_factor = 10;
   /// How often the thread looks again (while a checkpoint left frames behind, or when commits
   /// left the WAL above the threshold without waking it).
@@ -68,6 +69,15 @@ struct WalCheckpointSettings {
 /// The settings a Database opened from now on uses (process-wide; for benchmarks and tests).
 void SetWalCheckpointSettings(const WalCheckpointSettings& settings);
 WalCheckpointSettings GetWalCheckpointSettings();
+
+/// Every connection to a store's database makes the file grow in steps of this size (the same
+/// for all, or a checkpoint would cut the file back to its pages and free what was reserved).
+constexpr int kDatabaseChunkBytes = 1 << 20;
+
+/// The WAL frames at which the committing connection checkpoints and starts the WAL again
+/// (threshold_frames * bound_factor): the WAL holds at most this many frames plus those of one
+/// transaction.
+int64_t WalBoundFrames(const WalCheckpointSettings& settings);
 
 /// What the WAL hook and the thread saw; for tests and benchmarks.
 struct WalCheckpointStats {

@@ -63,6 +63,25 @@ class WalCheckpointerTest : public ::testing::Test {
     return n;
   }
 
+  // The rows of table t in a copy of the database file alone, without its WAL.
+  int64_t RowsWithoutTheWal() const {
+    std::string copy = root_.path() + "/copy.db";
+    std::filesystem::copy_file(DbPath(), copy, std::filesystem::copy_options::overwrite_existing);
+    sqlite3* raw = nullptr;
+    int64_t n = -1;
+    if (sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(raw, "SELECT count(*) FROM t", -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW) {
+        n = sqlite3_column_int64(st, 0);
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    std::filesystem::remove(copy);
+    return n;
+  }
+
   // Waits (without a time limit that matters: 30 s) until `done` holds for db's stats.
   template <typename Pred>
   static bool WaitFor(Database* db, Pred done) {
@@ -84,16 +103,21 @@ TEST_F(WalCheckpointerTest, BackgroundThreadCheckpointsAndNoCommitDoes) {
   for (int i = 0; i < 200; i++) Put(db.get());
   int before = db->wal_stats().last_frames;
   ASSERT_GE(before, 50);
-  ASSERT_TRUE(WaitFor(db.get(), [](const WalCheckpointStats& s) {
-    return s.complete_checkpoints > 0;
-  })) << "the background thread never completed a checkpoint";
-  Put(db.get());
+  // The thread catches up in its own time (a checkpoint it completed early, while the puts went
+  // on, is not yet enough); once it has, the next put starts the WAL again. Puts from time to
+  // time until one does, for at most 30 s.
+  int extra = 0;
+  while (extra < 3000 && db->wal_stats().last_frames >= 50) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Put(db.get());
+    extra++;
+  }
   WalCheckpointStats s = db->wal_stats();
-  EXPECT_LT(s.last_frames, before) << "the WAL did not start again after the checkpoint";
-  EXPECT_LT(s.last_frames, 50);
+  EXPECT_LT(s.last_frames, 50) << "the WAL did not start again after the thread's checkpoints";
+  EXPECT_GT(s.complete_checkpoints, 0);
   EXPECT_EQ(s.committer_checkpoints, 0);
-  EXPECT_EQ(s.commits, 202);  // the CREATE TABLE, 200 puts and the last one
-  EXPECT_EQ(Rows(db.get()), 201);
+  EXPECT_EQ(s.commits, 201 + extra);  // the CREATE TABLE and every put
+  EXPECT_EQ(Rows(db.get()), 200 + extra);
 }
 
 TEST_F(WalCheckpointerTest, WalStartsAgainUnderASteadyLoad) {
@@ -149,20 +173,23 @@ TEST_F(WalCheckpointerTest, SqliteAutomaticModeLeavesTheCommitToSqlite) {
   EXPECT_EQ(Rows(db.get()), 300);
 }
 
-TEST_F(WalCheckpointerTest, CloseStopsTheThreadAndTheLastCloseRemovesTheWal) {
+TEST_F(WalCheckpointerTest, CloseStopsTheThreadAndTheLastCloseCheckpointsTheWal) {
   ScopedSettings settings(Settings(WalCheckpointMode::kBackground, 10, 1000000));
   // Close while the thread is starting, waiting or checkpointing; every row stays.
+  int64_t expected = 0;
   for (int round = 0; round < 20; round++) {
     std::unique_ptr<Database> db = Open();
     ASSERT_TRUE(db);
     for (int i = 0; i < 5 + round * 3; i++) Put(db.get());
     db.reset();
-    EXPECT_FALSE(std::filesystem::exists(DbPath() + "-wal")) << "round " << round;
+    // The WAL stays for the next open (database.cc), with nothing the database lacks: the
+    // database alone holds every row.
+    ASSERT_TRUE(std::filesystem::exists(DbPath() + "-wal")) << "round " << round;
+    expected += 5 + round * 3;
+    EXPECT_EQ(RowsWithoutTheWal(), expected) << "round " << round;
   }
   std::unique_ptr<Database> db = Open();
   ASSERT_TRUE(db);
-  int64_t expected = 0;
-  for (int round = 0; round < 20; round++) expected += 5 + round * 3;
   EXPECT_EQ(Rows(db.get()), expected);
 }
 
