@@ -6,6 +6,8 @@ run create QM1
 run put QM1 KORVANE.IN hello
 check "put before the damage" "0:" "$status:$out"
 # The database header overwritten: the store is no SQLite database any more.
+# (The WAL kept beside the database holds a copy of its first page: remove it too.)
+rm -f "$KQM_DATA/QM1/qm.db-wal" "$KQM_DATA/QM1/qm.db-shm"
 printf 'JJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJJ' | dd of="$KQM_DATA/QM1/qm.db" bs=1 seek=0 conv=notrunc 2>/dev/null
 run depth QM1 KORVANE.IN
 check "damaged: status" 1 "$status"

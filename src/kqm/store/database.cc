@@ -2,7 +2,10 @@
 #include "kqm/store/database.h"
 
 #include <cmqc.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -40,11 +43,27 @@ constexpr int64_t kWalFrameHeader = 24;
 // Besides the WAL and the checkpoint: the error logs (at most about 4 MiB, error_log.h) and the
 // -shm index (32 KiB per 4096 WAL frames).
 constexpr int64_t kSpaceMargin = 5 << 20;
+// The frames of the WAL's reserve beyond the bound: the transaction that reaches the bound.
+constexpr int64_t kWalSlackFrames = 64;
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Gives the WAL file at `wal_path` the blocks for `bytes` without changing its size, so that
+// writes up to the bound need no new space (gets on a full disk). SQLite holds no lock on the WAL
+// file itself (its locks are on the database and -shm files), so a descriptor of our own may be
+// opened and closed. Best effort: a file system without fallocate keeps SQLite's own growth.
+void ReserveWalBlocks(const std::string& wal_path, int64_t bytes) {
+  int fd = open(wal_path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_blocks * 512 < bytes) {
+    (void)fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes);
+  }
+  close(fd);
 }
 
 }  // namespace
@@ -123,8 +142,10 @@ Status Database::Open(const std::string& path, bool create, std::unique_ptr<Data
   WalCheckpointSettings settings = GetWalCheckpointSettings();
   db->QueryInt("PRAGMA page_size", 0, &db->page_size_);
   db->folder_ = FolderOf(path);
-  db->space_reserve_ =
-      2 * WalBoundFrames(settings) * (db->page_size_ + kWalFrameHeader) + kSpaceMargin;
+  int64_t wal_bytes = (WalBoundFrames(settings) + kWalSlackFrames) * (db->page_size_ + kWalFrameHeader);
+  db->space_reserve_ = 2 * wal_bytes + kSpaceMargin;
+  // (The WAL exists once the database has been read in WAL mode, as the pragma above did.)
+  ReserveWalBlocks(path + "-wal", wal_bytes);
   if (settings.mode != WalCheckpointMode::kSqliteAutomatic) {
     // The full path, so that the thread opens the same file after a chdir().
     const char* file = sqlite3_db_filename(raw, "main");

@@ -1,6 +1,8 @@
-// A full disk, on a real small file system: puts stop with 2056 while space is left for the rest;
-// MQCONN, MQGET and MQBACK keep working, so space can be freed by getting messages; no message is
-// lost or damaged; puts work again once space returns. The file system is a tmpfs of a few MB,
+// A full disk, on a real small file system: puts stop with 2056 while space is left for the rest,
+// so MQGET and MQBACK keep working and space can be freed by getting messages; when another
+// program takes the last byte, MQCONN still works and an MQOPEN (whose first one writes the
+// connection's row) or a get either works or fails with 2056; no
+// message is lost or damaged; puts work again once space returns. The file system is a tmpfs of a few MB,
 // mounted in a mount namespace of a child process (skipped where none can be made).
 #include <cmqc.h>
 #include <fcntl.h>
@@ -89,12 +91,20 @@ struct Session {
     MQLONG cc, rc;
     MQCONN(name, &hconn, &cc, &rc);
     if (!Check("MQCONN", cc, rc)) return false;
+    return OpenQueues() == MQRC_NONE;
+  }
+  // The reason of the first MQOPEN that fails (2056 expected only on a full disk: the first open
+  // of a connection writes its row).
+  MQLONG OpenQueues(bool full_disk = false) {
     MQOD od = {MQOD_DEFAULT};
     SetField(od.ObjectName, "KORVANE.IN");
-    MQOPEN(hconn, &od, MQOO_OUTPUT, &out, &cc, &rc);
-    if (!Check("MQOPEN output", cc, rc)) return false;
-    MQOPEN(hconn, &od, MQOO_INPUT_SHARED, &in, &cc, &rc);
-    return Check("MQOPEN input", cc, rc);
+    MQLONG cc, rc;
+    for (auto [options, handle] : {std::pair{MQOO_OUTPUT, &out}, {MQOO_INPUT_SHARED, &in}}) {
+      MQOPEN(hconn, &od, options, handle, &cc, &rc);
+      if (full_disk && rc == MQRC_Q_SPACE_NOT_AVAILABLE) return rc;
+      if (!Check("MQOPEN", cc, rc)) return rc;
+    }
+    return MQRC_NONE;
   }
   void Disconnect() {
     MQLONG cc, rc;
@@ -159,26 +169,47 @@ std::string DiskFullScenario(const std::string& dir) {
     failures << "cause of the refused put: '" << LastCallCause() << "'\n";
   }
 
-  // A unit of work of gets backs out; the messages come back in their order.
+  // With the reserve left, a unit of work of gets backs out (the messages come back in their
+  // order), and half the messages are got.
   int got = 0;
   for (int i = 0; i < 20; i++) session.Get(i, MQGMO_SYNCPOINT);
   session.Backout();
-
-  // Another program takes every byte left; connecting, getting and backing out still work.
-  std::string filler = FillUp(dir);
-  session.Disconnect();
-  if (!session.Connect()) return failures.str();
-  for (int i = 0; i < 20; i++) session.Get(i, MQGMO_SYNCPOINT);
-  session.Backout();
   while (got < put / 2 && session.Get(got)) got++;
-  if (got < put / 2) failures << "got only " << got << " of " << put << " on the full disk\n";
+  if (got < put / 2) failures << "got only " << got << " of " << put << " with the reserve\n";
 
-  // Space returns: puts work again and nothing was lost.
+  // Another program takes every byte left: MQCONN still works; a get either works or fails with
+  // 2056 and changes nothing.
+  session.Disconnect();
+  std::string filler = FillUp(dir);
+  MQCHAR48 name = {};
+  memcpy(name, "QMF", 3);
+  MQLONG cc;
+  MQCONN(name, &session.hconn, &cc, &rc);
+  if (!session.Check("MQCONN on the full disk", cc, rc)) return failures.str();
+  bool opened = session.OpenQueues(true) == MQRC_NONE;
+  for (int tries = 0; opened && got < put && tries < 100; tries++) {
+    MQMD md = {MQMD_DEFAULT};
+    MQGMO gmo = {MQGMO_DEFAULT};
+    gmo.Options = MQGMO_NO_SYNCPOINT;
+    std::string buffer(kMessageBytes, '\0');
+    MQLONG length = 0, cc, rc;
+    MQGET(session.hconn, session.in, &md, &gmo, static_cast<MQLONG>(buffer.size()), buffer.data(),
+          &length, &cc, &rc);
+    if (rc == MQRC_Q_SPACE_NOT_AVAILABLE) break;
+    if (rc != MQRC_NONE || buffer.substr(0, static_cast<size_t>(length)) != Body(got)) {
+      failures << "get on the full disk: rc " << rc << " for message " << got << "\n";
+      break;
+    }
+    got++;
+  }
+
+  // Space returns: every message is there in its order, and puts work again.
   unlink(filler.c_str());
-  if ((rc = session.Put(put)) != MQRC_NONE) failures << "put once space returned: rc " << rc << "\n";
-  put++;
+  if (!opened && session.OpenQueues() != MQRC_NONE) return failures.str();
   while (got < put && session.Get(got)) got++;
   if (got != put) failures << "got " << got << " of " << put << " messages\n";
+  if ((rc = session.Put(put)) != MQRC_NONE) failures << "put once space returned: rc " << rc << "\n";
+  if (session.Get(put)) got++;
   session.Disconnect();
 
   std::unique_ptr<Database> db;

@@ -94,7 +94,8 @@ const char* FindSql(int flags) {
           "SELECT seq, priority, persistent, backout, md, data, expires FROM messages"
           " WHERE queue = ?1 AND state = 0 AND (expires IS NULL OR expires > ?9)";
       if (f & 1) sql += " AND msgid = ?2";
-      if (f & 2) sql += " AND correlid = ?3";
+      // (The second term lets SQLite use the partial index of the CorrelIds that are set.)
+      if (f & 2) sql += " AND correlid = ?3 AND correlid != zeroblob(24)";
       if (f & 4) sql += " AND groupid = ?4";
       if (f & 8) sql += " AND seqno = ?5";
       if (f & 16) sql += " AND priority = ?6 AND seq > ?7";

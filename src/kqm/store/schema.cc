@@ -36,7 +36,8 @@ CREATE TABLE IF NOT EXISTS messages(
   md BLOB NOT NULL, data BLOB NOT NULL, expires INTEGER);
 CREATE INDEX IF NOT EXISTS messages_order ON messages(queue, state, priority DESC, seq);
 CREATE INDEX IF NOT EXISTS messages_msgid ON messages(queue, msgid, state, priority DESC, seq);
-CREATE INDEX IF NOT EXISTS messages_correlid ON messages(queue, correlid, state, priority DESC, seq);
+CREATE INDEX IF NOT EXISTS messages_correlid ON messages(queue, correlid, state, priority DESC, seq)
+  WHERE correlid != zeroblob(24);
 CREATE INDEX IF NOT EXISTS messages_uow ON messages(uow) WHERE uow IS NOT NULL;
 CREATE INDEX IF NOT EXISTS messages_expiry ON messages(queue, expires) WHERE expires IS NOT NULL;
 CREATE TRIGGER IF NOT EXISTS messages_depth_in AFTER INSERT ON messages BEGIN
@@ -46,6 +47,37 @@ CREATE TRIGGER IF NOT EXISTS messages_depth_out AFTER DELETE ON messages BEGIN
   UPDATE queues SET depth = depth - 1 WHERE id = OLD.queue;
 END;
 )sql";
+
+// Format 1 indexed every message by CorrelId; format 2 indexes only the messages that have one
+// (a get matches a CorrelId only when it is not all zeros), so a put and a get of a message
+// without one write one index page less each.
+const char kFormat1To2[] = R"sql(
+DROP INDEX IF EXISTS messages_correlid;
+CREATE INDEX messages_correlid ON messages(queue, correlid, state, priority DESC, seq)
+  WHERE correlid != zeroblob(24);
+UPDATE meta SET value = '2' WHERE key = 'format';
+)sql";
+
+// Brings a store of format 1 to the current format, in one write transaction (so a store is
+// either migrated whole or left as it was); another process may have done it meanwhile.
+Status MigrateFromFormat1(Database* db) {
+  Transaction txn(db);
+  Status s = txn.Begin(true);
+  std::string format;
+  if (s.ok()) {
+    Statement* st = db->Prepare("SELECT value FROM meta WHERE key = 'format'", &s);
+    if (st && st->Step() == SQLITE_ROW) format = st->Text(0);
+    if (st) st->Reset();
+  }
+  if (s.ok() && format == "1") s = db->Exec(kFormat1To2);
+  if (s.ok()) s = txn.Commit();
+  if (!s.ok()) {
+    return Status::Error(s.reason(), "queue manager database of format version 1 could not be "
+                                     "brought to version " +
+                                         std::to_string(kStoreFormatVersion) + ": " + s.text());
+  }
+  return Status::OK();
+}
 
 std::string Now(const char* format) {
   time_t t = time(nullptr);
@@ -112,11 +144,13 @@ Status CheckSchema(Database* db) {
     s = db->Error("read the format");
     return Status::Error(s.reason(), "not a queue manager database: " + s.text());
   }
-  if (st->Text(0) != std::to_string(kStoreFormatVersion)) {
+  std::string format = st->Text(0);
+  st->Reset();
+  if (format == "1") return MigrateFromFormat1(db);
+  if (format != std::to_string(kStoreFormatVersion)) {
     return db->Record(Status::Error(MQRC_Q_MGR_NAME_ERROR,
                                     "queue manager database of another format version"));
   }
-  st->Reset();
   return Status::OK();
 }
 

@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "kqm/store/data_root.h"
+#include "kqm/store/database.h"
 #include "kqm/store/queue_managers.h"
+#include "kqm/store/schema.h"
 #include "kqm/testing/temp_data_root.h"
 
 namespace kqm {
@@ -262,6 +264,57 @@ TEST(DamagedStoreTest, RefusedWithAReason) {
     for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
     rmdir(QueueManagerDir("QMBAD").c_str());
   }
+}
+
+// A store of format 1 (every message indexed by CorrelId) is brought to the current format on
+// open, its messages kept; a store of an unknown format is refused and left as it was.
+TEST(StoreFormatTest, FormatOneIsMigratedAndOthersAreRefused) {
+  TempDataRoot root;
+  ASSERT_TRUE(CreateQueueManager("QMOLD", CreateOptions()).ok());
+  auto raw_exec = [](const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QueueManagerDbPath("QMOLD").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  auto index_sql = [] {
+    std::unique_ptr<Store> store;
+    EXPECT_TRUE(Store::Open("QMOLD", &store).ok());
+    Status s;
+    Statement* st = store->db()->Prepare(
+        "SELECT sql FROM sqlite_master WHERE name = 'messages_correlid'", &s);
+    std::string sql = st && st->Step() == SQLITE_ROW ? st->Text(0) : "";
+    if (st) st->Reset();
+    return sql;
+  };
+  {
+    std::unique_ptr<Store> store;
+    ASSERT_TRUE(Store::Open("QMOLD", &store).ok());
+    MQMD md = {MQMD_DEFAULT};
+    ASSERT_TRUE(store->PutMessage("KORVANE.IN", &md, "kept").ok());
+  }
+  raw_exec(
+      "BEGIN; DROP INDEX messages_correlid;"
+      "CREATE INDEX messages_correlid ON messages(queue, correlid, state, priority DESC, seq);"
+      "UPDATE meta SET value = '1' WHERE key = 'format'; COMMIT");
+  EXPECT_NE(index_sql().find("WHERE correlid != zeroblob(24)"), std::string::npos);
+  {
+    std::unique_ptr<Store> store;
+    ASSERT_TRUE(Store::Open("QMOLD", &store).ok());
+    int64_t format = 0, messages = 0;
+    ASSERT_TRUE(store->db()->QueryInt("SELECT value FROM meta WHERE key = 'format' AND ?1 = ?1",
+                                      0, &format).ok());
+    EXPECT_EQ(format, kStoreFormatVersion);
+    ASSERT_TRUE(store->db()->QueryInt("SELECT count(*) FROM messages WHERE ?1 = ?1", 0,
+                                      &messages).ok());
+    EXPECT_EQ(messages, 1);
+  }
+
+  raw_exec("UPDATE meta SET value = '99' WHERE key = 'format'");
+  std::unique_ptr<Store> store;
+  Status s = Store::Open("QMOLD", &store);
+  EXPECT_EQ(s.reason(), MQRC_Q_MGR_NAME_ERROR);
+  EXPECT_NE(s.text().find("another format version"), std::string::npos) << s.text();
 }
 
 }  // namespace
