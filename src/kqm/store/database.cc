@@ -45,6 +45,9 @@ constexpr int64_t kWalFrameHeader = 24;
 constexpr int64_t kSpaceMargin = 5 << 20;
 // The frames of the WAL's reserve beyond the bound: the transaction that reaches the bound.
 constexpr int64_t kWalSlackFrames = 64;
+// What the reserve counts of a bound set far away (benchmarks that measure the WAL without
+// checkpoints): about 270 MB of WAL.
+constexpr int64_t kMaxReservedWalFrames = 65536;
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -142,7 +145,8 @@ Status Database::Open(const std::string& path, bool create, std::unique_ptr<Data
   WalCheckpointSettings settings = GetWalCheckpointSettings();
   db->QueryInt("PRAGMA page_size", 0, &db->page_size_);
   db->folder_ = FolderOf(path);
-  int64_t wal_bytes = (WalBoundFrames(settings) + kWalSlackFrames) * (db->page_size_ + kWalFrameHeader);
+  int64_t wal_frames = std::min(WalBoundFrames(settings), kMaxReservedWalFrames) + kWalSlackFrames;
+  int64_t wal_bytes = wal_frames * (db->page_size_ + kWalFrameHeader);
   db->space_reserve_ = 2 * wal_bytes + kSpaceMargin;
   // (The WAL exists once the database has been read in WAL mode, as the pragma above did.)
   ReserveWalBlocks(path + "-wal", wal_bytes);
