@@ -48,26 +48,28 @@ void Declare(XmlText& xml, const ElementSpec& spec, std::string_view name, std::
   xml.Close("xs:element");
 }
 
+/// One element where it stands, followed by its other names (KeyRepository, SSLCipherSpec and
+/// SSLPeerName have one each), which the reader takes wherever it takes the element.
 void Declare(XmlText& xml, const ElementSpec& spec, const Defaults& defaults = {},
              std::string_view occurs = {}) {
   auto found = defaults.find(std::string(spec.name));
   std::string_view default_text = found != defaults.end() ? std::string_view(found->second) : spec.default_text;
   Declare(xml, spec, spec.name, WithDefault(spec.doc, default_text), occurs);
+  for (const AlternativeName& alt : AlternativeNames()) {
+    if (alt.code == spec.code) {
+      Declare(xml, spec, alt.name, "Another name of " + std::string(spec.name) + ": " + std::string(spec.doc),
+              occurs);
+    }
+  }
 }
 
-/// The group of every element that stands in `place`, with the other names of the three settings
-/// that have them.
+/// The group of every element that stands in `place`.
 void Group(XmlText& xml, std::string_view name, unsigned place) {
   xml.Open("<xs:group name=" + Quoted(name) + ">");
   xml.Open("<xs:choice>");
   for (const ElementSpec& spec : ElementTable()) {
     if ((spec.places & place) == 0) continue;
     Declare(xml, spec);
-    for (const AlternativeName& alt : AlternativeNames()) {
-      if (alt.code == spec.code) {
-        Declare(xml, spec, alt.name, "Another name of " + std::string(spec.name) + ": " + std::string(spec.doc));
-      }
-    }
   }
   xml.Close("xs:choice");
   xml.Close("xs:group");
