@@ -1,6 +1,7 @@
 // A full disk, on a real small file system: puts stop with 2056 while space is left for the rest,
 // so MQGET and MQBACK keep working and space can be freed by getting messages; when another
-// program takes the last byte, MQCONN still works and an MQOPEN (whose first one writes the
+// program takes the last byte, MQCONN still works (with work of a dead process to back out) and
+// an MQOPEN (whose first one writes the
 // connection's row) or a get either works or fails with 2056; no
 // message is lost or damaged; puts work again once space returns. The file system is a tmpfs of a few MB,
 // mounted in a mount namespace of a child process (skipped where none can be made).
@@ -177,9 +178,20 @@ std::string DiskFullScenario(const std::string& dir) {
   while (got < put / 2 && session.Get(got)) got++;
   if (got < put / 2) failures << "got only " << got << " of " << put << " with the reserve\n";
 
-  // Another program takes every byte left: MQCONN still works; a get either works or fails with
-  // 2056 and changes nothing.
+  // A process dies with a message got in its unit of work; then another program takes every
+  // byte left: MQCONN still works (its backout of the dead process's work may have to wait for
+  // space); a get either works or fails with 2056 and changes nothing.
   session.Disconnect();
+  pid_t dying = fork();
+  if (dying == 0) {
+    Session own{&failures};
+    if (!own.Connect() || !own.Get(got, MQGMO_SYNCPOINT)) _exit(1);
+    _exit(0);  // no MQBACK, no MQDISC
+  }
+  int status = 0;
+  if (waitpid(dying, &status, 0) != dying || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    failures << "the process that dies with a unit of work: status " << status << "\n";
+  }
   std::string filler = FillUp(dir);
   MQCHAR48 name = {};
   memcpy(name, "QMF", 3);

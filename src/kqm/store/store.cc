@@ -56,7 +56,9 @@ Status Store::Open(const std::string& name, std::unique_ptr<Store>* store) {
   s = CheckSchema(db.get());
   if (!s.ok()) return s;
   s = RecoverDeadConnections(db.get());
-  if (!s.ok()) return s;
+  // A full disk stops no connection: the work of dead processes, uncommitted, stays out of sight
+  // until a later connection or a waiting get can write its backout.
+  if (!s.ok() && s.reason() != MQRC_Q_SPACE_NOT_AVAILABLE) return s;
   store->reset(new Store(name, std::move(db)));
   return Status::OK();
 }
