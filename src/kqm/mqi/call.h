@@ -15,6 +15,7 @@ class Call {
   /// MQRC_NONE; 2018 when `hconn` is not a connection this thread may use; 2219 when another
   /// thread's call is in progress on a MQCNO_HANDLE_SHARE_NO_BLOCK connection.
   MQLONG Begin(MQHCONN hconn) {
+    hconn_ = hconn;
     conn_ = FindConnection(hconn);
     if (!conn_ || !UsableHere(*conn_)) {
       conn_.reset();
@@ -37,10 +38,12 @@ class Call {
     return it == conn_->objects.end() ? nullptr : it->second.get();
   }
   Connection* conn() { return conn_.get(); }
+  MQHCONN hconn() const { return hconn_; }
   Store* store() { return conn_->store.get(); }
   Database* db() { return conn_->store->db(); }
 
  private:
+  MQHCONN hconn_ = MQHC_UNUSABLE_HCONN;
   std::shared_ptr<Connection> conn_;
   std::unique_lock<std::mutex> lock_;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kqm/mqi/connection.h"
+#include "kqm/mqi/message_handles.h"
 #include "kqm/mqi/unit_of_work.h"
 #include "kqm/mqi/structs.h"
 #include "kqm/store/data_root.h"
@@ -171,6 +172,7 @@ extern "C" void MQDISC(PMQHCONN pHconn, PMQLONG pCompCode, PMQLONG pReason) {
     MQLONG committed = CommitWork(c.get());
     Status s = c->id ? EndConnection(c->store->db(), c->id) : Status::OK();
     c->objects.clear();
+    DeleteMessageHandlesOf(*pHconn);
     *pHconn = MQHC_UNUSABLE_HCONN;
     if (!s.ok()) return SetReason(pCompCode, pReason, s.reason());
     if (committed != MQRC_NONE) {

@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "kqm/mqi/call.h"
+#include "kqm/mqi/message_handles.h"
+#include "kqm/mqi/properties_rfh2.h"
 #include "kqm/mqi/structs.h"
 #include "kqm/mqi/text_conversion.h"
 #include "kqm/store/database.h"
@@ -102,8 +104,28 @@ void SleepNs(int64_t ns) {
   nanosleep(&ts, nullptr);
 }
 
+// What a get does with the properties of the message (the MQRFH2 property folders at its start).
+enum class PropertyDelivery {
+  kInMessage,  // left in the message data (no message handle, or MQRFH2 forced)
+  kInHandle,   // moved to the message handle
+  kNone,       // removed (MQGMO_NO_PROPERTIES)
+};
+
+// With MQGMO_PROPERTIES_AS_Q_DEF the queue's PROPCTL decides; kqm's queues have the default,
+// COMPATIBILITY: properties go to the message handle when there is one, else stay in the MQRFH2.
+PropertyDelivery DeliveryOf(const MQGMO& gmo, MQLONG gmo_version) {
+  MQLONG o = gmo.Options;
+  if (o & MQGMO_NO_PROPERTIES) return PropertyDelivery::kNone;
+  if (o & (MQGMO_PROPERTIES_FORCE_MQRFH2 | MQGMO_PROPERTIES_COMPATIBILITY)) {
+    return PropertyDelivery::kInMessage;
+  }
+  bool handle = gmo_version >= MQGMO_VERSION_4 && gmo.MsgHandle != MQHM_NONE;
+  return handle ? PropertyDelivery::kInHandle : PropertyDelivery::kInMessage;
+}
+
 struct GetRequest {
   ObjectHandle* handle;
+  PropertyDelivery delivery = PropertyDelivery::kInMessage;
   MQMD given;            // the getter's descriptor (ids to match, CCSID and encoding wanted)
   MQLONG md_version;
   MQGMO gmo;
@@ -114,6 +136,7 @@ struct GetRequest {
 
 struct GetResult {
   MQMD md;
+  std::vector<Property> props;  // for the message handle
   MQLONG data_length = 0;
   MQLONG cc = MQCC_FAILED;
 };
@@ -201,6 +224,11 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* wa
     if (!browse && !syncpoint && msg.persistent && !durable) {
       durable = true;  // remove a persistent message durably: take it again with FULL sync
       continue;
+    }
+    if (req.delivery != PropertyDelivery::kInMessage) {
+      out->props.clear();
+      TakeProperties(&msg.md, &msg.data,
+                     req.delivery == PropertyDelivery::kInHandle ? &out->props : nullptr);
     }
     MQLONG warning = MQRC_NONE;
     if (o & MQGMO_CONVERT) {
@@ -361,10 +389,22 @@ extern "C" void MQGET(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pGet
     if (!browse && !(h->options & (MQOO_INPUT_AS_Q_DEF | MQOO_INPUT_SHARED | MQOO_INPUT_EXCLUSIVE))) {
       return SetReason(pCompCode, pReason, MQRC_NOT_OPEN_FOR_INPUT);
     }
+    MQHMSG hmsg = req.gmo_version >= MQGMO_VERSION_4 ? req.gmo.MsgHandle : MQHM_NONE;
+    if (hmsg != MQHM_NONE) {
+      reason = UseMessageHandle(hmsg, Hconn, [](MessageHandle*) { return MQRC_NONE; });
+      if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, MQRC_HMSG_ERROR);
+    }
+    req.delivery = DeliveryOf(req.gmo, req.gmo_version);
     req.buffer_length = BufferLength;
     req.buffer = pBuffer;
     GetResult result;
     reason = Get(&call, req, &result);
+    if (hmsg != MQHM_NONE && result.cc != MQCC_FAILED) {
+      UseMessageHandle(hmsg, Hconn, [&](MessageHandle* m) {
+        m->Reset(std::move(result.props));
+        return MQRC_NONE;
+      });
+    }
     if (result.cc != MQCC_FAILED || reason == MQRC_TRUNCATED_MSG_FAILED) {
       MQMD out = result.md;
       BlankPadNames(&out);

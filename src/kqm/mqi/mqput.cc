@@ -4,9 +4,12 @@
 // transaction, with synchronous=FULL when a persistent message is put outside syncpoint. A request
 // put outside syncpoint to SYSTEM.ADMIN.COMMAND.QUEUE while CMDSERV is ENABLED goes to the command
 // server within the call (kqm/cmdserver/command_server.h). Tests: mqi/mqput_test.cc.
+#include <algorithm>
 #include <cstring>
 
 #include "kqm/cmdserver/command_server.h"
+#include "kqm/mqi/message_handles.h"
+#include "kqm/mqi/properties_rfh2.h"
 #include "kqm/mqi/open_close.h"
 #include "kqm/mqi/structs.h"
 #include "kqm/store/database.h"
@@ -95,6 +98,39 @@ Status KeepRequest(Database* db, const Resolution& res, int32_t priority, bool p
   return s;
 }
 
+// The properties a put gives its message: those of MQPMO OriginalMsgHandle that the Action copies
+// (all of them for a new message), then those of NewMsgHandle, which replace any of the same name.
+MQLONG PutProperties(Call* call, const MQPMO& pmo, std::vector<Property>* props) {
+  if (pmo.Action < MQACTP_NEW || pmo.Action > MQACTP_REPORT) return MQRC_ACTION_ERROR;
+  static const MQLONG kCopy[] = {MQCOPY_ALL, MQCOPY_FORWARD, MQCOPY_REPLY, MQCOPY_REPORT};
+  MQLONG copy = kCopy[pmo.Action];
+  if (pmo.OriginalMsgHandle != MQHM_NONE) {
+    MQLONG reason = UseMessageHandle(pmo.OriginalMsgHandle, call->hconn(), [&](MessageHandle* m) {
+      for (const Property& p : m->props) {
+        if (pmo.Action == MQACTP_NEW || (p.copy_options & (copy | MQCOPY_ALL))) props->push_back(p);
+      }
+      return MQRC_NONE;
+    });
+    if (reason != MQRC_NONE) return reason;
+  }
+  if (pmo.NewMsgHandle != MQHM_NONE) {
+    MQLONG reason = UseMessageHandle(pmo.NewMsgHandle, call->hconn(), [&](MessageHandle* m) {
+      for (const Property& p : m->props) {
+        auto same = std::find_if(props->begin(), props->end(),
+                                 [&](const Property& q) { return q.name == p.name; });
+        if (same != props->end()) {
+          *same = p;
+        } else {
+          props->push_back(p);
+        }
+      }
+      return MQRC_NONE;
+    });
+    if (reason != MQRC_NONE) return reason;
+  }
+  return MQRC_NONE;
+}
+
 }  // namespace
 
 // Puts one message on an open handle. Returns the completion code through `*cc`.
@@ -111,6 +147,17 @@ MQLONG PutOnHandle(Call* call, MQHOBJ hobj, MQMD* md, MQLONG md_version, MQPMO* 
   if (pmo->Options & (MQPMO_PASS_ALL_CONTEXT | MQPMO_PASS_IDENTITY_CONTEXT)) {
     reason = PassContext(call, pmo->Context, pmo->Options, md, &store_options);
     if (reason != MQRC_NONE) return reason;
+  }
+  std::vector<Property> props;
+  if ((reason = PutProperties(call, *pmo, &props)) != MQRC_NONE) return reason;
+  // Properties travel in an MQRFH2 in front of the data; the caller's descriptor keeps describing
+  // the caller's data.
+  const MQMD described = *md;
+  std::string with_properties;
+  if (!props.empty()) {
+    with_properties = PropertiesHeader(props, md);
+    with_properties.append(data);
+    data = with_properties;
   }
   bool syncpoint = (pmo->Options & MQPMO_SYNCPOINT) != 0;
   PutOptions options;
@@ -157,6 +204,9 @@ MQLONG PutOnHandle(Call* call, MQHOBJ hobj, MQMD* md, MQLONG md_version, MQPMO* 
   md->Persistence = given.Persistence;
   md->CodedCharSetId = given.CodedCharSetId;
   md->BackoutCount = given.BackoutCount;
+  memcpy(md->Format, described.Format, sizeof md->Format);
+  md->Encoding = described.Encoding;
+  BlankPadNames(md);
   *cc = outcome.warning ? MQCC_WARNING : MQCC_OK;
   return outcome.warning;
 }
