@@ -46,5 +46,10 @@ out=$root/out.txt
   echo "--- set, begin, stat"
   "$bin/set" QMAPP APP.QUEUE
   "$bin/get" QMAPP APP.QUEUE
+  echo "--- message properties, set in one process and read in others"
+  "$bin/props" put QMAPP APP.QUEUE
+  "$bin/props" put QMAPP APP.QUEUE
+  "$bin/props" get QMAPP APP.QUEUE
+  "$bin/props" rfh2 QMAPP APP.QUEUE
 } >"$out" 2>&1 || { cat "$out"; exit 1; }
 diff -u "$expected" "$out"
