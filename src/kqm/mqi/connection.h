@@ -18,14 +18,25 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kqm/store/put_path.h"
 #include "kqm/store/store.h"
 
 namespace kqm {
 
+/// One queue of an open distribution list: its own handle (MQHO_UNUSABLE_HOBJ when it could not
+/// be opened, with the reason why).
+struct ListDestination {
+  MQHOBJ hobj = MQHO_UNUSABLE_HOBJ;
+  MQLONG cc = MQCC_OK, reason = MQRC_NONE;
+  bool remote = false;  // it leads to a transmission queue
+};
+
 struct ObjectHandle {
   MQLONG options = 0;            // MQOO_* options it was opened with
+  bool is_list = false;          // a distribution list: `list` holds its queues
+  std::vector<ListDestination> list;
   bool is_qmgr = false;          // the queue-manager object (inquire only)
   std::string name;              // the object name as opened (for a model: the created queue)
   Resolution res;                // where it leads

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kqm/mqi/distribution_list.h"
 #include "kqm/mqi/open_close.h"
 #include "kqm/mqi/structs.h"
 #include "kqm/store/data_root.h"
@@ -191,6 +192,7 @@ MQLONG OpenObject(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
 MQLONG CloseObject(Call* call, MQHOBJ hobj, MQLONG options) {
   ObjectHandle* handle = call->Object(hobj);
   if (!handle) return MQRC_HOBJ_ERROR;
+  if (handle->is_list) return CloseList(call, hobj, options);
   if (options != MQCO_NONE && options != MQCO_DELETE && options != MQCO_DELETE_PURGE) {
     return MQRC_OPTIONS_ERROR;
   }
@@ -245,6 +247,13 @@ extern "C" void MQOPEN(MQHCONN Hconn, PMQVOID pObjDesc, MQLONG Options, PMQHOBJ 
       return SetReason(pCompCode, pReason, reason);
     }
     MQHOBJ hobj = MQHO_UNUSABLE_HOBJ;
+    if (IsListOpen(od, version)) {
+      ListOutcome out;
+      reason = OpenList(&call, pObjDesc, od, Options, &hobj, &out);
+      *pHobj = hobj;
+      WriteOpenOutcome(pObjDesc, od, out);
+      return SetCodes(pCompCode, pReason, out.cc, reason);
+    }
     reason = OpenObject(&call, &od, Options, &hobj);
     *pHobj = hobj;
     if (reason == MQRC_NONE) WriteOdOutputs(pObjDesc, od, version);

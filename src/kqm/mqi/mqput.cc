@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kqm/cmdserver/command_server.h"
+#include "kqm/mqi/distribution_list.h"
 #include "kqm/mqi/message_handles.h"
 #include "kqm/mqi/properties_rfh2.h"
 #include "kqm/mqi/open_close.h"
@@ -267,6 +268,14 @@ extern "C" void MQPUT(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pPut
     reason = ReadPutArguments(pMsgDesc, pPutMsgOpts, BufferLength, pBuffer, &a);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
     MQLONG cc = MQCC_FAILED;
+    if (ObjectHandle* list = call.Object(Hobj); list->is_list) {
+      ListOutcome out;
+      reason = PutList(&call, list, &a.md, a.md_version, &a.pmo, pPutMsgOpts, a.data, &out);
+      if (out.cc != MQCC_FAILED) WritePutOutputs(pMsgDesc, pPutMsgOpts, a);
+      WritePutOutcome(pPutMsgOpts, a.pmo, out);
+      NoteAsyncPut(&call, "", a.pmo, out.cc, reason);
+      return SetCodes(pCompCode, pReason, out.cc, reason);
+    }
     reason = PutOnHandle(&call, Hobj, &a.md, a.md_version, &a.pmo, a.data, &cc);
     if (cc != MQCC_FAILED) WritePutOutputs(pMsgDesc, pPutMsgOpts, a);
     NoteAsyncPut(&call, call.Object(Hobj)->name, a.pmo, cc, reason);
@@ -299,6 +308,23 @@ extern "C" void MQPUT1(MQHCONN Hconn, PMQVOID pObjDesc, PMQVOID pMsgDesc, PMQVOI
     if (pmo.Options & MQPMO_PASS_IDENTITY_CONTEXT) open_options |= MQOO_PASS_IDENTITY_CONTEXT;
     if (pmo.Options & MQPMO_FAIL_IF_QUIESCING) open_options |= MQOO_FAIL_IF_QUIESCING;
     MQHOBJ hobj = MQHO_UNUSABLE_HOBJ;
+    if (IsListOpen(od, od_version)) {
+      ListOutcome opened, put;
+      reason = OpenList(&call, pObjDesc, od, open_options, &hobj, &opened);
+      if (opened.cc == MQCC_FAILED) {
+        WriteOpenOutcome(pObjDesc, od, opened);
+        return SetCodes(pCompCode, pReason, opened.cc, reason);
+      }
+      // Queues that could not be opened report the open's reason, the others the put's.
+      reason = PutList(&call, call.Object(hobj), &a.md, a.md_version, &a.pmo, pPutMsgOpts,
+                       a.data, &put);
+      CloseList(&call, hobj, MQCO_NONE);
+      if (put.cc != MQCC_FAILED) WritePutOutputs(pMsgDesc, pPutMsgOpts, a);
+      WriteOpenOutcome(pObjDesc, od, put.records.empty() ? opened : put);
+      WritePutOutcome(pPutMsgOpts, a.pmo, put);
+      NoteAsyncPut(&call, "", pmo, put.cc, reason);
+      return SetCodes(pCompCode, pReason, put.cc, reason);
+    }
     if ((reason = OpenObject(&call, &od, open_options, &hobj)) != MQRC_NONE) {
       return SetReason(pCompCode, pReason, reason);
     }
