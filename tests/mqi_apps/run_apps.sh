@@ -51,5 +51,10 @@ out=$root/out.txt
   "$bin/props" put QMAPP APP.QUEUE
   "$bin/props" get QMAPP APP.QUEUE
   "$bin/props" rfh2 QMAPP APP.QUEUE
+  echo "--- distribution list"
+  "$bin/distlist" QMAPP listed APP.LIST.1 APP.LIST.2
+  "$bin/distlist" QMAPP partly APP.LIST.1 NO.SUCH.QUEUE APP.LIST.2
+  "$bin/get" QMAPP APP.LIST.1
+  "$bin/get" QMAPP APP.LIST.2
 } >"$out" 2>&1 || { cat "$out"; exit 1; }
 diff -u "$expected" "$out"
