@@ -135,6 +135,7 @@ typedef MQBYTE* PMQBYTE128;
 #define MQSCO_LENGTH_3 560
 #define MQSCO_LENGTH_4 568
 #define MQSCO_LENGTH_5 632
+#define MQSCO_LENGTH_6 648
 #define MQAIR_LENGTH_1 328
 #define MQAIR_LENGTH_2 584
 #define MQIMPO_LENGTH_1 64
@@ -162,6 +163,7 @@ typedef MQBYTE* PMQBYTE128;
 #define MQSCO_LENGTH_3 556
 #define MQSCO_LENGTH_4 560
 #define MQSCO_LENGTH_5 624
+#define MQSCO_LENGTH_6 636
 #define MQAIR_LENGTH_1 320
 #define MQAIR_LENGTH_2 576
 #define MQIMPO_LENGTH_1 60
@@ -178,7 +180,7 @@ typedef MQBYTE* PMQBYTE128;
 #define MQCNO_LENGTH_1 12
 #define MQCNO_CURRENT_LENGTH MQCNO_LENGTH_8
 #define MQCSP_CURRENT_LENGTH MQCSP_LENGTH_3
-#define MQSCO_CURRENT_LENGTH MQSCO_LENGTH_5
+#define MQSCO_CURRENT_LENGTH MQSCO_LENGTH_6
 #define MQAIR_CURRENT_LENGTH MQAIR_LENGTH_2
 #define MQIMPO_CURRENT_LENGTH MQIMPO_LENGTH_1
 #define MQSTS_LENGTH_1 224
@@ -564,6 +566,10 @@ typedef struct tagMQSCO {
   MQLONG CertificateValPolicy;
   /* Version 5 */
   MQCHAR64 CertificateLabel;
+  /* Version 6 */
+  MQPTR KeyRepoPasswordPtr;
+  MQLONG KeyRepoPasswordOffset;
+  MQLONG KeyRepoPasswordLength;
 } MQSCO;
 typedef MQSCO* PMQSCO;
 
@@ -571,7 +577,7 @@ typedef MQSCO* PMQSCO;
   {MQSCO_STRUC_ID_ARRAY}, MQSCO_VERSION_1, {0}, {0}, 0, 0, NULL, MQSCO_RESET_COUNT_DEFAULT, \
       MQSSL_FIPS_NO, {MQ_SUITE_B_NONE, MQ_SUITE_B_NOT_AVAILABLE, MQ_SUITE_B_NOT_AVAILABLE, \
                       MQ_SUITE_B_NOT_AVAILABLE}, \
-      MQ_CERT_VAL_POLICY_DEFAULT, {0}
+      MQ_CERT_VAL_POLICY_DEFAULT, {0}, NULL, 0, 0
 
 /* MQCNO: connect options, version 8 layout. kqm serves bindings-mode connections: the client
  * fields (MQCD, MQSCO, CCDT URL) are checked for form and otherwise matter to a real MQ client. */
@@ -996,11 +1002,12 @@ KQM_AT(MQCSP, Reserved3, MQCSP_LENGTH_1);
 KQM_AT(MQCSP, Reserved4, MQCSP_LENGTH_2);
 KQM_SIZE(MQAIR, MQAIR_LENGTH_2);
 KQM_AT(MQAIR, OCSPResponderURL, MQAIR_LENGTH_1);
-KQM_SIZE(MQSCO, MQSCO_LENGTH_5);
+KQM_SIZE(MQSCO, MQSCO_LENGTH_6);
 KQM_AT(MQSCO, KeyResetCount, MQSCO_LENGTH_1);
 KQM_AT(MQSCO, EncryptionPolicySuiteB, MQSCO_LENGTH_2);
 KQM_AT(MQSCO, CertificateValPolicy, MQSCO_LENGTH_3);
 KQM_AT(MQSCO, CertificateLabel, MQSCO_LENGTH_3 + 4);
+KQM_AT(MQSCO, KeyRepoPasswordPtr, MQSCO_LENGTH_5);
 
 KQM_SIZE(MQBO, MQBO_LENGTH_1);
 KQM_SIZE(MQSTS, MQSTS_LENGTH_2);

@@ -1,6 +1,7 @@
 // Layout and default-initialiser tests of the public MQI headers.
 #include <cmqc.h>
 #include <cmqcfc.h>
+#include <cmqxc.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -125,6 +126,55 @@ TEST(CmqcTest, CurrentVersionDefaults) {
   EXPECT_EQ(MQGMO_PROPERTIES_IN_HANDLE, 0x08000000);
   EXPECT_EQ(MQPMO_SYNC_RESPONSE, 0x00020000);
   EXPECT_EQ(MQCNO_HANDLE_SHARE_BLOCK, 0x40);
+}
+
+// The client-connection structures against the values the MQI reference publishes: version
+// lengths (64-bit), initial values and the constants they use.
+TEST(CmqcTest, ClientStructuresAsPublished) {
+  struct Case {
+    const char* name;
+    long value, published;
+  } cases[] = {
+      {"MQCD_LENGTH_1", MQCD_LENGTH_1, 984},      {"MQCD_LENGTH_2", MQCD_LENGTH_2, 1312},
+      {"MQCD_LENGTH_3", MQCD_LENGTH_3, 1480},     {"MQCD_LENGTH_4", MQCD_LENGTH_4, 1568},
+      {"MQCD_LENGTH_6", MQCD_LENGTH_6, 1688},     {"MQCD_LENGTH_7", MQCD_LENGTH_7, 1792},
+      {"MQCD_LENGTH_11", MQCD_LENGTH_11, 1984},   {"MQCD_CURRENT_LENGTH", MQCD_CURRENT_LENGTH, 1992},
+      {"MQCD_CURRENT_VERSION", MQCD_CURRENT_VERSION, 12},
+      {"MQSCO_LENGTH_1", MQSCO_LENGTH_1, 536},    {"MQSCO_LENGTH_5", MQSCO_LENGTH_5, 632},
+      {"MQSCO_CURRENT_LENGTH", MQSCO_CURRENT_LENGTH, 648},
+      {"MQSCO_CURRENT_VERSION", MQSCO_CURRENT_VERSION, 6},
+      {"MQCSP_LENGTH_1", MQCSP_LENGTH_1, 56},     {"MQCSP_CURRENT_LENGTH", MQCSP_CURRENT_LENGTH, 104},
+      {"MQCSP_AUTH_USER_ID_AND_PWD", MQCSP_AUTH_USER_ID_AND_PWD, 1},
+      {"MQCSP_AUTH_ID_TOKEN", MQCSP_AUTH_ID_TOKEN, 2},
+      {"MQ_SUITE_B_NOT_AVAILABLE", MQ_SUITE_B_NOT_AVAILABLE, 0},
+      {"MQ_SUITE_B_NONE", MQ_SUITE_B_NONE, 1},   {"MQ_SUITE_B_192_BIT", MQ_SUITE_B_192_BIT, 4},
+      {"MQ_CERT_VAL_POLICY_RFC5280", MQ_CERT_VAL_POLICY_RFC5280, 1},
+      {"MQCHT_CLNTCONN", MQCHT_CLNTCONN, 6},      {"MQXPT_TCP", MQXPT_TCP, 2},
+      {"MQCOMPRESS_ANY", MQCOMPRESS_ANY, 0x0FFFFFFF}, {"MQMON_Q_MGR", MQMON_Q_MGR, -3},
+      {"MQRCN_DISABLED", MQRCN_DISABLED, 3},      {"MQKAI_AUTO", MQKAI_AUTO, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value, c.published) << c.name;
+  MQCD cd = {MQCD_CLIENT_CONN_DEFAULT};
+  EXPECT_EQ(cd.Version, MQCD_VERSION_6);
+  EXPECT_EQ(cd.ChannelType, MQCHT_CLNTCONN);
+  EXPECT_EQ(cd.TransportType, MQXPT_TCP);
+  EXPECT_EQ(cd.MaxMsgLength, 4194304);
+  EXPECT_EQ(cd.HeartbeatInterval, 300);
+  EXPECT_EQ(cd.KeepAliveInterval, MQKAI_AUTO);
+  EXPECT_EQ(cd.SharingConversations, 10);
+  EXPECT_EQ(cd.PropertyControl, MQPROP_COMPATIBILITY);
+  EXPECT_EQ(cd.MsgCompList[1], MQCOMPRESS_NOT_AVAILABLE);
+  EXPECT_EQ(cd.SPLProtection, MQSPL_PASSTHRU);
+  MQSCO sco = {MQSCO_DEFAULT};
+  EXPECT_EQ(sco.Version, MQSCO_VERSION_1);
+  EXPECT_EQ(sco.KeyResetCount, 0);
+  EXPECT_EQ(sco.FipsRequired, MQSSL_FIPS_NO);
+  EXPECT_EQ(sco.EncryptionPolicySuiteB[1], MQ_SUITE_B_NOT_AVAILABLE);
+  EXPECT_EQ(sco.CertificateValPolicy, 0);
+  EXPECT_EQ(sco.KeyRepoPasswordPtr, nullptr);
+  MQCSP csp = {MQCSP_DEFAULT};
+  EXPECT_EQ(csp.Version, MQCSP_VERSION_1);
+  EXPECT_EQ(csp.AuthenticationType, MQCSP_AUTH_NONE);
 }
 
 }  // namespace

@@ -26,32 +26,36 @@ extern "C" {
 #define MQCD_VERSION_9 9
 #define MQCD_VERSION_10 10
 #define MQCD_VERSION_11 11
-#define MQCD_CURRENT_VERSION 11
+#define MQCD_VERSION_12 12
+#define MQCD_CURRENT_VERSION 12
 
-#define MQCD_LENGTH_1 1312
-#define MQCD_LENGTH_2 1480
+/* The length of each version: where the fields the next version adds begin (rounded up to the
+ * alignment of the structure). */
+#define MQCD_LENGTH_1 984
+#define MQCD_LENGTH_2 1312
+#define MQCD_LENGTH_3 1480
 #if UINTPTR_MAX > 0xFFFFFFFFu
-#define MQCD_LENGTH_3 1568
-#define MQCD_LENGTH_4 1584
-#define MQCD_LENGTH_5 1688
-#define MQCD_LENGTH_6 1792
-#define MQCD_LENGTH_7 1888
-#define MQCD_LENGTH_8 1912
-#define MQCD_LENGTH_9 1920
-#define MQCD_LENGTH_10 1984
-#define MQCD_LENGTH_11 1992
+#define MQCD_LENGTH_4 1568
+#define MQCD_LENGTH_5 1584
+#define MQCD_LENGTH_6 1688
+#define MQCD_LENGTH_7 1792
+#define MQCD_LENGTH_8 1888
+#define MQCD_LENGTH_9 1912
+#define MQCD_LENGTH_10 1920
+#define MQCD_LENGTH_11 1984
+#define MQCD_LENGTH_12 1992
 #else
-#define MQCD_LENGTH_3 1540
-#define MQCD_LENGTH_4 1552
-#define MQCD_LENGTH_5 1644
-#define MQCD_LENGTH_6 1744
-#define MQCD_LENGTH_7 1836
-#define MQCD_LENGTH_8 1860
-#define MQCD_LENGTH_9 1872
-#define MQCD_LENGTH_10 1936
+#define MQCD_LENGTH_4 1540
+#define MQCD_LENGTH_5 1552
+#define MQCD_LENGTH_6 1648
+#define MQCD_LENGTH_7 1748
+#define MQCD_LENGTH_8 1840
+#define MQCD_LENGTH_9 1864
+#define MQCD_LENGTH_10 1876
 #define MQCD_LENGTH_11 1940
+#define MQCD_LENGTH_12 1944
 #endif
-#define MQCD_CURRENT_LENGTH MQCD_LENGTH_11
+#define MQCD_CURRENT_LENGTH MQCD_LENGTH_12
 
 /* Channel types */
 #define MQCHT_SENDER 1
@@ -152,7 +156,7 @@ typedef struct tagMQCD {
   MQCHAR MsgUserData[32];
   MQCHAR SendUserData[32];
   MQCHAR ReceiveUserData[32];
-  /* Version 1 */
+  /* Version 2 */
   MQCHAR UserIdentifier[12];
   MQCHAR Password[12];
   MQCHAR MCAUserIdentifier[12];
@@ -160,12 +164,12 @@ typedef struct tagMQCD {
   MQCHAR ConnectionName[264];
   MQCHAR RemoteUserIdentifier[12];
   MQCHAR RemotePassword[12];
-  /* Version 2 */
+  /* Version 3 */
   MQCHAR MsgRetryExit[128];
   MQCHAR MsgRetryUserData[32];
   MQLONG MsgRetryCount;
   MQLONG MsgRetryInterval;
-  /* Version 3 */
+  /* Version 4 */
   MQLONG HeartbeatInterval;
   MQLONG BatchInterval;
   MQLONG NonPersistentMsgSpeed;
@@ -181,18 +185,18 @@ typedef struct tagMQCD {
   MQPTR SendUserDataPtr;
   MQPTR ReceiveExitPtr;
   MQPTR ReceiveUserDataPtr;
-  /* Version 4 */
+  /* Version 5 */
   MQPTR ClusterPtr;
   MQLONG ClustersDefined;
   MQLONG NetworkPriority;
-  /* Version 5 */
+  /* Version 6 */
   MQLONG LongMCAUserIdLength;
   MQLONG LongRemoteUserIdLength;
   MQPTR LongMCAUserIdPtr;
   MQPTR LongRemoteUserIdPtr;
   MQBYTE40 MCASecurityId;
   MQBYTE40 RemoteSecurityId;
-  /* Version 6 */
+  /* Version 7 */
   MQCHAR SSLCipherSpec[32];
   MQPTR SSLPeerNamePtr;
   MQLONG SSLPeerNameLength;
@@ -200,7 +204,7 @@ typedef struct tagMQCD {
   MQLONG KeepAliveInterval;
   MQCHAR LocalAddress[48];
   MQLONG BatchHeartbeat;
-  /* Version 7 */
+  /* Version 8 */
   MQLONG HdrCompList[2];
   MQLONG MsgCompList[16];
   MQLONG CLWLChannelRank;
@@ -208,20 +212,20 @@ typedef struct tagMQCD {
   MQLONG CLWLChannelWeight;
   MQLONG ChannelMonitoring;
   MQLONG ChannelStatistics;
-  /* Version 8 */
+  /* Version 9 */
   MQLONG SharingConversations;
   MQLONG PropertyControl;
   MQLONG MaxInstances;
   MQLONG MaxInstancesPerClient;
   MQLONG ClientChannelWeight;
   MQLONG ConnectionAffinity;
-  /* Version 9 */
+  /* Version 10 */
   MQLONG BatchDataLimit;
   MQLONG UseDLQ;
   MQLONG DefReconnect;
-  /* Version 10 */
-  MQCHAR64 CertificateLabel;
   /* Version 11 */
+  MQCHAR64 CertificateLabel;
+  /* Version 12 */
   MQLONG SPLProtection;
 } MQCD;
 typedef MQCD* PMQCD;
@@ -251,17 +255,17 @@ typedef PMQCD* PPMQCD;
 }  /* extern "C" */
 #endif
 
-KQM_SIZE(MQCD, MQCD_LENGTH_11);
-KQM_AT(MQCD, UserIdentifier, 984);
-KQM_AT(MQCD, MsgRetryExit, MQCD_LENGTH_1);
-KQM_AT(MQCD, HeartbeatInterval, MQCD_LENGTH_2);
-KQM_AT(MQCD, ClusterPtr, MQCD_LENGTH_3);
-KQM_AT(MQCD, LongMCAUserIdLength, MQCD_LENGTH_4);
-KQM_AT(MQCD, SSLCipherSpec, MQCD_LENGTH_5);
-KQM_AT(MQCD, HdrCompList, MQCD_LENGTH_6);
-KQM_AT(MQCD, SharingConversations, 1884);
-KQM_AT(MQCD, BatchDataLimit, 1908);
-KQM_AT(MQCD, CertificateLabel, MQCD_LENGTH_9);
-KQM_AT(MQCD, SPLProtection, MQCD_LENGTH_10);
+KQM_SIZE(MQCD, MQCD_LENGTH_12);
+KQM_AT(MQCD, UserIdentifier, MQCD_LENGTH_1);
+KQM_AT(MQCD, MsgRetryExit, MQCD_LENGTH_2);
+KQM_AT(MQCD, HeartbeatInterval, MQCD_LENGTH_3);
+KQM_AT(MQCD, ClusterPtr, MQCD_LENGTH_4);
+KQM_AT(MQCD, LongMCAUserIdLength, MQCD_LENGTH_5);
+KQM_AT(MQCD, SSLCipherSpec, MQCD_LENGTH_6);
+KQM_AT(MQCD, HdrCompList, MQCD_LENGTH_7);
+KQM_AT(MQCD, SharingConversations, MQCD_LENGTH_7 + 92);
+KQM_AT(MQCD, BatchDataLimit, MQCD_LENGTH_7 + 116);
+KQM_AT(MQCD, CertificateLabel, MQCD_LENGTH_10);
+KQM_AT(MQCD, SPLProtection, MQCD_LENGTH_11);
 
 #endif  /* KQM_CMQXC_H_ */
