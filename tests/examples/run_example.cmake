@@ -21,6 +21,9 @@ endif()
 
 set(ENV{KQM_DATA} ${WORK_DIR}/kqm-data)
 set(ENV{LC_ALL} C)
+if(DEFINED APP_SERVER)
+  set(ENV{KORVANE_APP_SERVER} ${APP_SERVER})
+endif()
 # Result files asked for from outside (docs/reports.md) would add lines to what is compared.
 unset(ENV{KORVANE_JUNIT})
 unset(ENV{KORVANE_HTML})
