@@ -82,9 +82,18 @@ void Insert(Element* root, std::string_view path, const Property* p) {
   }
 }
 
-void Write(const Element& e, std::string* out) {
+bool IsPropertyFolder(std::string_view name) {
+  for (std::string_view f : kPropertyFolders) {
+    if (name == f) return true;
+  }
+  return false;
+}
+
+void Write(const Element& e, std::string* out, bool root = false) {
   *out += '<';
   *out += e.name;
+  // A folder of another name says that it holds properties.
+  if (root && !IsPropertyFolder(e.name)) *out += " content='properties'";
   if (e.property) {
     if (e.property->type == MQTYPE_NULL) {
       *out += " xsi:nil='true'";
@@ -138,9 +147,7 @@ void OnStart(void* user, const XML_Char* name, const XML_Char** attrs) {
   }
   if (r->stack.empty()) {
     r->folder = name;
-    for (std::string_view f : kPropertyFolders) {
-      if (r->folder == f) r->properties = true;
-    }
+    if (IsPropertyFolder(r->folder)) r->properties = true;
   }
   r->stack.push_back(std::move(e));
 }
@@ -259,7 +266,7 @@ std::string PropertiesHeader(const std::vector<Property>& props, MQMD* md) {
   std::vector<std::string> texts;
   for (const auto& f : folders) {
     std::string text;
-    Write(*f, &text);
+    Write(*f, &text, true);
     text.resize((text.size() + 3) / 4 * 4, ' ');
     texts.push_back(std::move(text));
   }
