@@ -448,5 +448,46 @@ TEST_F(PropertiesTest, HandlesBelongToTheirConnection) {
   }).join();
 }
 
+// Without a message handle (the default PROPCTL, COMPATIBILITY) an application's own MQRFH2
+// stays when it holds usr, jms, mcd or mqext properties; one holding only other properties is
+// removed, and the descriptor takes over what it described.
+TEST_F(PropertiesTest, CompatibilityKeepsOnlyApplicationFolders) {
+  MQHOBJ out = Open("KORVANE.IN", MQOO_OUTPUT);
+  MQHOBJ in = Open("KORVANE.IN", MQOO_INPUT_SHARED);
+  auto header = [](const std::string& xml) {
+    std::string folder = xml;
+    folder.resize((folder.size() + 3) / 4 * 4, ' ');
+    MQRFH2 h = {MQRFH2_DEFAULT};
+    memcpy(h.Format, MQFMT_STRING, 8);
+    h.StrucLength = static_cast<MQLONG>(sizeof h + 4 + folder.size());
+    MQLONG n = static_cast<MQLONG>(folder.size());
+    return std::string(reinterpret_cast<const char*>(&h), sizeof h) +
+           std::string(reinterpret_cast<const char*>(&n), 4) + folder + "body";
+  };
+  struct Case {
+    std::string xml;
+    bool kept;
+  } cases[] = {
+      {"<usr><a>1</a></usr>", true},
+      {"<mqext><Exp dt='i8'>5</Exp></mqext>", true},
+      {"<mqps><Top>t</Top></mqps>", false},
+      {"<other content='properties'><x>1</x></other>", false},
+  };
+  for (const Case& c : cases) {
+    std::string data = header(c.xml);
+    MQMD md = {MQMD_DEFAULT};
+    memcpy(md.Format, MQFMT_RF_HEADER_2, 8);
+    ASSERT_EQ(Put(out, data, &md), kOk);
+    MQMD got = {MQMD_DEFAULT};
+    std::string text;
+    ASSERT_EQ(Get(in, &text, &got), kOk);
+    EXPECT_EQ(text == data, c.kept) << c.xml;
+    EXPECT_EQ(memcmp(got.Format, c.kept ? MQFMT_RF_HEADER_2 : MQFMT_STRING, 8), 0) << c.xml;
+    if (!c.kept) {
+      EXPECT_EQ(text, "body");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kqm

@@ -106,26 +106,52 @@ void SleepNs(int64_t ns) {
 
 // What a get does with the properties of the message (the MQRFH2 property folders at its start).
 enum class PropertyDelivery {
-  kInMessage,  // left in the message data (no message handle, or MQRFH2 forced)
-  kInHandle,   // moved to the message handle
-  kNone,       // removed (MQGMO_NO_PROPERTIES)
+  kInMessage,      // left in the message data (MQGMO_PROPERTIES_FORCE_MQRFH2)
+  kCompatibility,  // left there when one of them is a usr, jms, mcd or mqext property, else removed
+  kInHandle,       // moved to the message handle
+  kNone,           // removed (MQGMO_NO_PROPERTIES)
 };
 
 // With MQGMO_PROPERTIES_AS_Q_DEF the queue's PROPCTL decides; kqm's queues have the default,
-// COMPATIBILITY: properties go to the message handle when there is one, else stay in the MQRFH2.
+// COMPATIBILITY: properties go to the message handle when there is one.
 PropertyDelivery DeliveryOf(const MQGMO& gmo, MQLONG gmo_version) {
   MQLONG o = gmo.Options;
   if (o & MQGMO_NO_PROPERTIES) return PropertyDelivery::kNone;
-  if (o & (MQGMO_PROPERTIES_FORCE_MQRFH2 | MQGMO_PROPERTIES_COMPATIBILITY)) {
-    return PropertyDelivery::kInMessage;
-  }
+  if (o & MQGMO_PROPERTIES_FORCE_MQRFH2) return PropertyDelivery::kInMessage;
+  if (o & MQGMO_PROPERTIES_COMPATIBILITY) return PropertyDelivery::kCompatibility;
   bool handle = gmo_version >= MQGMO_VERSION_4 && gmo.MsgHandle != MQHM_NONE;
-  return handle ? PropertyDelivery::kInHandle : PropertyDelivery::kInMessage;
+  return handle ? PropertyDelivery::kInHandle : PropertyDelivery::kCompatibility;
+}
+
+// Delivers the properties of `msg` as `delivery` says; those for the handle go to `*props`.
+void DeliverProperties(PropertyDelivery delivery, StoredMessage* msg,
+                       std::vector<Property>* props) {
+  props->clear();
+  if (memcmp(msg->md.Format, MQFMT_RF_HEADER_2, MQ_FORMAT_LENGTH) != 0) return;
+  switch (delivery) {
+    case PropertyDelivery::kInMessage: return;
+    case PropertyDelivery::kInHandle: return TakeProperties(&msg->md, &msg->data, props);
+    case PropertyDelivery::kNone: return TakeProperties(&msg->md, &msg->data, nullptr);
+    case PropertyDelivery::kCompatibility: {
+      MQMD md = msg->md;
+      std::string data = msg->data;
+      std::vector<Property> found;
+      TakeProperties(&md, &data, &found);
+      for (const Property& p : found) {
+        for (std::string_view folder : {"usr.", "jms.", "mcd.", "mqext."}) {
+          if (p.name.starts_with(folder)) return;
+        }
+      }
+      msg->md = md;
+      msg->data = std::move(data);
+      return;
+    }
+  }
 }
 
 struct GetRequest {
   ObjectHandle* handle;
-  PropertyDelivery delivery = PropertyDelivery::kInMessage;
+  PropertyDelivery delivery = PropertyDelivery::kCompatibility;
   MQMD given;            // the getter's descriptor (ids to match, CCSID and encoding wanted)
   MQLONG md_version;
   MQGMO gmo;
@@ -225,11 +251,7 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* wa
       durable = true;  // remove a persistent message durably: take it again with FULL sync
       continue;
     }
-    if (req.delivery != PropertyDelivery::kInMessage) {
-      out->props.clear();
-      TakeProperties(&msg.md, &msg.data,
-                     req.delivery == PropertyDelivery::kInHandle ? &out->props : nullptr);
-    }
+    DeliverProperties(req.delivery, &msg, &out->props);
     MQLONG warning = MQRC_NONE;
     if (o & MQGMO_CONVERT) {
       warning = ConvertForGetter(req, call->conn()->qmgr.ccsid, &msg);
