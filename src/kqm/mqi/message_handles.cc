@@ -21,6 +21,20 @@ Table& TheTable() {
   return *table;
 }
 
+// The handle `hmsg` that connection `hconn` may use, or end() with the reason in `*reason`.
+std::map<MQHMSG, MessageHandle>::iterator Find(Table& t, MQHMSG hmsg, MQHCONN hconn,
+                                               MQLONG* reason) {
+  auto it = t.handles.find(hmsg);
+  *reason = MQRC_NONE;
+  if (it == t.handles.end()) {
+    *reason = MQRC_HMSG_ERROR;
+  } else if (it->second.hconn != MQHC_UNASSOCIATED_HCONN && it->second.hconn != hconn) {
+    *reason = MQRC_HCONN_ERROR;
+    it = t.handles.end();
+  }
+  return it;
+}
+
 }  // namespace
 
 void MessageHandle::Reset(std::vector<Property> replacement) {
@@ -44,24 +58,18 @@ MQLONG UseMessageHandle(MQHMSG hmsg, MQHCONN hconn,
                         const std::function<MQLONG(MessageHandle*)>& use) {
   Table& t = TheTable();
   std::lock_guard<std::mutex> lock(t.mu);
-  auto it = t.handles.find(hmsg);
-  if (it == t.handles.end()) return MQRC_HMSG_ERROR;
-  if (it->second.hconn != MQHC_UNASSOCIATED_HCONN && it->second.hconn != hconn) {
-    return MQRC_HCONN_ERROR;
-  }
-  return use(&it->second);
+  MQLONG reason;
+  auto it = Find(t, hmsg, hconn, &reason);
+  return it == t.handles.end() ? reason : use(&it->second);
 }
 
 MQLONG DeleteMessageHandle(MQHMSG hmsg, MQHCONN hconn) {
   Table& t = TheTable();
   std::lock_guard<std::mutex> lock(t.mu);
-  auto it = t.handles.find(hmsg);
-  if (it == t.handles.end()) return MQRC_HMSG_ERROR;
-  if (it->second.hconn != MQHC_UNASSOCIATED_HCONN && it->second.hconn != hconn) {
-    return MQRC_HCONN_ERROR;
-  }
-  t.handles.erase(it);
-  return MQRC_NONE;
+  MQLONG reason;
+  auto it = Find(t, hmsg, hconn, &reason);
+  if (it != t.handles.end()) t.handles.erase(it);
+  return reason;
 }
 
 void DeleteMessageHandlesOf(MQHCONN hconn) {

@@ -112,10 +112,8 @@ extern "C" void MQINQMP(MQHCONN Hconn, MQHMSG Hmsg, PMQVOID pInqPropOpts, PMQVOI
     if (ValueLength < 0) return SetReason(pCompCode, pReason, MQRC_BUFFER_LENGTH_ERROR);
     if (ValueLength > 0 && !pValue) return SetReason(pCompCode, pReason, MQRC_BUFFER_ERROR);
     if (!pDataLength) return SetReason(pCompCode, pReason, MQRC_DATA_LENGTH_ERROR);
-    if (!pName) return SetReason(pCompCode, pReason, MQRC_PROPERTY_NAME_ERROR);
     std::string pattern;
-    const auto* charv = static_cast<const MQCHARV*>(pName);
-    if ((reason = ReadCharv(*charv, charv, MQ_MAX_PROPERTY_NAME_LENGTH, &pattern)) != 0) {
+    if ((reason = ReadPropertyName(pName, &pattern)) != MQRC_NONE) {
       return SetReason(pCompCode, pReason, reason);
     }
     Property p;

@@ -1,7 +1,5 @@
 // MQMHBUF and MQBUFMH: the properties of a message handle as an MQRFH2 header in a buffer, and
 // back (kqm/mqi/properties_rfh2.h). Tests: mqi/message_properties_test.cc.
-#include <algorithm>
-
 #include "kqm/mqi/message_handles.h"
 #include "kqm/mqi/properties_rfh2.h"
 #include "kqm/mqi/property_structs.h"
@@ -37,10 +35,8 @@ extern "C" void MQMHBUF(MQHCONN Hconn, MQHMSG Hmsg, PMQVOID pMsgHBufOpts, PMQVOI
         (opts.Options & ~(MQMHBO_PROPERTIES_IN_MQRFH2 | MQMHBO_DELETE_PROPERTIES))) {
       return SetReason(pCompCode, pReason, MQRC_OPTIONS_ERROR);
     }
-    if (!pName) return SetReason(pCompCode, pReason, MQRC_PROPERTY_NAME_ERROR);
     std::string pattern;
-    const auto* charv = static_cast<const MQCHARV*>(pName);
-    if ((reason = ReadCharv(*charv, charv, MQ_MAX_PROPERTY_NAME_LENGTH, &pattern)) != 0) {
+    if ((reason = ReadPropertyName(pName, &pattern)) != MQRC_NONE) {
       return SetReason(pCompCode, pReason, reason);
     }
     MQMD md;
@@ -97,15 +93,7 @@ extern "C" void MQBUFMH(MQHCONN Hconn, MQHMSG Hmsg, PMQVOID pBufMsgHOpts, PMQVOI
     TakeProperties(&md, &data, &found);
     reason = UseMessageHandle(Hmsg, Hconn, [&](MessageHandle* m) {
       std::vector<Property> merged = m->props;
-      for (Property& p : found) {
-        auto same = std::find_if(merged.begin(), merged.end(),
-                                 [&](const Property& q) { return q.name == p.name; });
-        if (same != merged.end()) {
-          *same = std::move(p);
-        } else {
-          merged.push_back(std::move(p));
-        }
-      }
+      MergeProperties(found, &merged);
       m->Reset(std::move(merged));
       return MQRC_NONE;
     });

@@ -4,7 +4,6 @@
 // transaction, with synchronous=FULL when a persistent message is put outside syncpoint. A request
 // put outside syncpoint to SYSTEM.ADMIN.COMMAND.QUEUE while CMDSERV is ENABLED goes to the command
 // server within the call (kqm/cmdserver/command_server.h). Tests: mqi/mqput_test.cc.
-#include <algorithm>
 #include <cstring>
 
 #include "kqm/cmdserver/command_server.h"
@@ -116,15 +115,7 @@ MQLONG PutProperties(Call* call, const MQPMO& pmo, std::vector<Property>* props)
   }
   if (pmo.NewMsgHandle != MQHM_NONE) {
     MQLONG reason = UseMessageHandle(pmo.NewMsgHandle, call->hconn(), [&](MessageHandle* m) {
-      for (const Property& p : m->props) {
-        auto same = std::find_if(props->begin(), props->end(),
-                                 [&](const Property& q) { return q.name == p.name; });
-        if (same != props->end()) {
-          *same = p;
-        } else {
-          props->push_back(p);
-        }
-      }
+      MergeProperties(m->props, props);
       return MQRC_NONE;
     });
     if (reason != MQRC_NONE) return reason;

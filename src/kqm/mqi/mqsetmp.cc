@@ -85,10 +85,8 @@ extern "C" void MQSETMP(MQHCONN Hconn, MQHMSG Hmsg, PMQVOID pSetPropOpts, PMQVOI
         __builtin_popcount(static_cast<unsigned>(o)) > 1) {
       return SetReason(pCompCode, pReason, MQRC_OPTIONS_ERROR);
     }
-    if (!pName) return SetReason(pCompCode, pReason, MQRC_PROPERTY_NAME_ERROR);
     std::string name;
-    const auto* charv = static_cast<const MQCHARV*>(pName);
-    if ((reason = ReadCharv(*charv, charv, MQ_MAX_PROPERTY_NAME_LENGTH, &name)) != 0) {
+    if ((reason = ReadPropertyName(pName, &name)) != MQRC_NONE) {
       return SetReason(pCompCode, pReason, reason);
     }
     Property p;
@@ -121,12 +119,8 @@ extern "C" void MQDLTMP(MQHCONN Hconn, MQHMSG Hmsg, PMQVOID pDltPropOpts, PMQVOI
     }
     bool under_cursor = dmpo.Options & MQDMPO_DEL_PROP_UNDER_CURSOR;
     std::string name;
-    if (!under_cursor) {
-      if (!pName) return SetReason(pCompCode, pReason, MQRC_PROPERTY_NAME_ERROR);
-      const auto* charv = static_cast<const MQCHARV*>(pName);
-      if ((reason = ReadCharv(*charv, charv, MQ_MAX_PROPERTY_NAME_LENGTH, &name)) != 0) {
-        return SetReason(pCompCode, pReason, reason);
-      }
+    if (!under_cursor && (reason = ReadPropertyName(pName, &name)) != MQRC_NONE) {
+      return SetReason(pCompCode, pReason, reason);
     }
     MQLONG cc = MQCC_FAILED;
     reason = UseMessageHandle(Hmsg, Hconn, [&](MessageHandle* m) {

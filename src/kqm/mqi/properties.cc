@@ -167,6 +167,18 @@ std::string Utf8Value(const Property& p) {
 
 }  // namespace
 
+void MergeProperties(const std::vector<Property>& from, std::vector<Property>* into) {
+  for (const Property& p : from) {
+    auto same = std::find_if(into->begin(), into->end(),
+                             [&](const Property& q) { return q.name == p.name; });
+    if (same != into->end()) {
+      *same = p;
+    } else {
+      into->push_back(p);
+    }
+  }
+}
+
 MQLONG FullPropertyName(std::string_view name, bool validate, std::string* full) {
   if (name.empty() || name.size() > MQ_MAX_PROPERTY_NAME_LENGTH) {
     return MQRC_PROPERTY_NAME_LENGTH_ERR;

@@ -28,6 +28,9 @@ struct Property {
   MQLONG copy_options = MQCOPY_DEFAULT;
 };
 
+/// Adds `from` to `*into`: each replaces the first property of its name, or comes at the end.
+void MergeProperties(const std::vector<Property>& from, std::vector<Property>* into);
+
 /// Checks a property name and gives its full form. Returns MQRC_NONE, MQRC_PROPERTY_NAME_ERROR
 /// (a character, part or prefix names may not have) or MQRC_PROPERTY_NAME_LENGTH_ERR. With
 /// `validate` false (MQCMHO_NO_VALIDATION) only the length and the folder are worked out.

@@ -21,6 +21,12 @@ MQLONG ReadCharv(const MQCHARV& v, const void* base, size_t max, std::string* ou
   return MQRC_NONE;
 }
 
+MQLONG ReadPropertyName(const void* name, std::string* out) {
+  if (!name) return MQRC_PROPERTY_NAME_ERROR;
+  const auto* v = static_cast<const MQCHARV*>(name);
+  return ReadCharv(*v, v, MQ_MAX_PROPERTY_NAME_LENGTH, out);
+}
+
 char* CharvBuffer(const MQCHARV& v, void* base) {
   if (v.VSPtr) return static_cast<char*>(v.VSPtr);
   if (v.VSOffset > 0) return static_cast<char*>(base) + v.VSOffset;

@@ -26,6 +26,10 @@ MQLONG ReadOptions(const void* p, const char* id, T* out, MQLONG error) {
 /// MQRC_PROPERTY_NAME_ERROR for a string with no address.
 MQLONG ReadCharv(const MQCHARV& v, const void* base, size_t max, std::string* out);
 
+/// The property name the caller's MQCHARV `name` (a parameter of its own) gives; as ReadCharv,
+/// and MQRC_PROPERTY_NAME_ERROR when `name` is null.
+MQLONG ReadPropertyName(const void* name, std::string* out);
+
 /// Where the caller wants a string returned through `v` (VSPtr, else VSOffset from `base`), or
 /// null when it gave no buffer.
 char* CharvBuffer(const MQCHARV& v, void* base);
