@@ -1,5 +1,5 @@
 # Third-party libraries, all from the distribution's packages (see scripts/bootstrap.sh). SQLite and
-# ICU are kqm's, GoogleTest and Google Benchmark those of the tests and benchmarks: a build against
+# ICU are kqm's (expat both kqm's, for message properties, and the harness's), GoogleTest and Google Benchmark those of the tests and benchmarks: a build against
 # another MQ installation (KORVANE_MQ_ROOT) needs none of them.
 find_package(PkgConfig REQUIRED)
 find_package(EXPAT REQUIRED)
