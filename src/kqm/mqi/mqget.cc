@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "kqm/mqi/call.h"
 #include "kqm/mqi/message_handles.h"
 #include "kqm/mqi/properties_rfh2.h"
 #include "kqm/mqi/structs.h"
 #include "kqm/mqi/text_conversion.h"
+#include "kqm/reports/message_events.h"
 #include "kqm/store/database.h"
 #include "kqm/store/message_context.h"
 #include "kqm/store/messages.h"
@@ -238,10 +240,15 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* wa
     if (!h->res.base.def.get_enabled || (h->res.has_alias && !h->res.object.def.get_enabled)) {
       return MQRC_GET_INHIBITED;
     }
-    if (!browse && !(s = DeleteExpired(db, h->res.base.id)).ok()) return s.reason();
+    bool discarded = false;
+    if (!browse && !(s = DiscardExpired(db, call->conn()->qmgr, h->res.base.id, &discarded)).ok()) {
+      return s.reason();
+    }
     StoredMessage msg;
     if (!FindMessage(db, h->res.base.id, match, &msg, &s)) {
       if (!s.ok()) return s.reason();
+      // The expired messages stay discarded (and their reports sent) though nothing was got.
+      if (discarded && !(s = txn.Commit()).ok()) return s.reason();
       if (match.exact_seq) return MQRC_NO_MSG_UNDER_CURSOR;
       return MQRC_NO_MSG_AVAILABLE;
     }
@@ -253,6 +260,8 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* wa
     }
     DeliverProperties(req.delivery, &msg, &out->props);
     MQLONG warning = MQRC_NONE;
+    std::optional<StoredMessage> as_stored;  // for a confirm-on-delivery report
+    if (!browse && WantsRetrievalReport(msg.md.Report)) as_stored = msg;
     if (o & MQGMO_CONVERT) {
       warning = ConvertForGetter(req, call->conn()->qmgr.ccsid, &msg);
     }
@@ -261,6 +270,9 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* wa
     bool take = !truncated || (o & MQGMO_ACCEPT_TRUNCATED_MSG);
     if (!browse && take) {
       s = syncpoint ? MarkGot(db, msg.seq, call->conn()->id) : DeleteMessage(db, msg.seq);
+      if (s.ok() && as_stored) {
+        s = OnRetrieval(db, call->conn()->qmgr, *as_stored, syncpoint ? call->conn()->id : 0);
+      }
       if (!s.ok()) return s.reason();
     }
     if (!(s = txn.Commit()).ok()) return s.reason();

@@ -45,6 +45,11 @@ std::optional<size_t> CharLength(MQLONG s) {
       return 12;
     case MQCA_CREATION_TIME:
       return 8;
+    case MQCA_INITIATION_Q_NAME:
+    case MQCA_PROCESS_NAME:
+      return MQ_Q_NAME_LENGTH;
+    case MQCA_TRIGGER_DATA:
+      return MQ_TRIGGER_DATA_LENGTH;
     default:
       return std::nullopt;
   }
@@ -85,6 +90,16 @@ struct Inquirer {
       case MQIA_INHIBIT_GET:
         if (!local && !alias) return Answer::kNotForType;
         *v = d.get_enabled ? MQQA_GET_ALLOWED : MQQA_GET_INHIBITED;
+        return Answer::kValue;
+      case MQIA_TRIGGER_CONTROL:
+      case MQIA_TRIGGER_TYPE:
+      case MQIA_TRIGGER_DEPTH:
+      case MQIA_TRIGGER_MSG_PRIORITY:
+        if (!local) return Answer::kNotForType;
+        *v = sel == MQIA_TRIGGER_CONTROL ? (d.trigger ? MQTC_ON : MQTC_OFF)
+             : sel == MQIA_TRIGGER_TYPE  ? d.trigtype
+             : sel == MQIA_TRIGGER_DEPTH ? d.trigdpth
+                                         : d.trigmpri;
         return Answer::kValue;
       case MQIA_CURRENT_Q_DEPTH:
       case MQIA_OPEN_INPUT_COUNT:
@@ -127,6 +142,12 @@ struct Inquirer {
       case MQCA_BASE_Q_NAME:
         if (d.type != QueueType::kAlias) return Answer::kNotForType;
         *v = d.target;
+        return Answer::kValue;
+      case MQCA_INITIATION_Q_NAME:
+      case MQCA_PROCESS_NAME:
+      case MQCA_TRIGGER_DATA:
+        if (d.type != QueueType::kLocal) return Answer::kNotForType;
+        *v = sel == MQCA_INITIATION_Q_NAME ? d.initq : sel == MQCA_PROCESS_NAME ? d.process : d.trigdata;
         return Answer::kValue;
       case MQCA_REMOTE_Q_NAME:
       case MQCA_REMOTE_Q_MGR_NAME:

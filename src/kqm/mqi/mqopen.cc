@@ -17,6 +17,7 @@
 #include "kqm/store/database.h"
 #include "kqm/store/message_context.h"
 #include "kqm/store/messages.h"
+#include "kqm/trigger/trigger_events.h"
 
 namespace kqm {
 namespace {
@@ -163,6 +164,8 @@ MQLONG OpenQueue(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
            .ok()) {
     return s.reason();
   }
+  // A trigger monitor opening its initiation queue may find queues whose messages wait for it.
+  if (input && !(s = OnInitiationQueueOpened(db, qmgr, res.base)).ok()) return s.reason();
   if (!(s = txn.Commit()).ok()) return s.reason();
   handle->owns_temp_queue = created_temp;
   handle->name = res.object.def.name;

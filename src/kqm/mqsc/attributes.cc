@@ -11,6 +11,7 @@ constexpr uint32_t kRemote = Bit(ObjectType::kQRemote);
 constexpr uint32_t kQmgr = Bit(ObjectType::kQmgr);
 constexpr uint32_t kStatus = Bit(ObjectType::kQStatus);
 constexpr uint32_t kAllQueues = kLocal | kModel | kAlias | kRemote;
+constexpr uint32_t kProcess = Bit(ObjectType::kProcess);
 
 AttrInfo Integer(Attr attr, std::string_view name, int64_t min, int64_t max, uint32_t objects,
                  uint32_t settable) {
@@ -26,6 +27,10 @@ AttrInfo Text(Attr attr, std::string_view name, size_t max_length, uint32_t obje
   return AttrInfo{attr, name, ValueKind::kText, 0, 0, {}, max_length, objects, settable};
 }
 
+AttrInfo Flag(Attr attr, std::string_view on, std::string_view off, uint32_t objects) {
+  return AttrInfo{attr, on, ValueKind::kFlag, 0, 0, {on, off}, 0, objects, objects};
+}
+
 AttrInfo Name(Attr attr, std::string_view name, uint32_t objects, uint32_t settable) {
   return AttrInfo{attr, name, ValueKind::kName, 0, 0, {}, kMaxNameLength, objects, settable};
 }
@@ -33,7 +38,7 @@ AttrInfo Name(Attr attr, std::string_view name, uint32_t objects, uint32_t setta
 std::vector<AttrInfo> BuildTable() {
   const uint32_t status = kLocal | kStatus;
   return {
-      Text(Attr::kDescr, "DESCR", 64, kAllQueues | kQmgr, kAllQueues | kQmgr),
+      Text(Attr::kDescr, "DESCR", 64, kAllQueues | kQmgr | kProcess, kAllQueues | kQmgr | kProcess),
       Name(Attr::kTarget, "TARGET", kAlias, kAlias),
       Name(Attr::kRName, "RNAME", kRemote, kRemote),
       Name(Attr::kRQMName, "RQMNAME", kRemote, kRemote),
@@ -46,6 +51,17 @@ std::vector<AttrInfo> BuildTable() {
       Integer(Attr::kDefPrty, "DEFPRTY", 0, 9, kAllQueues, kAllQueues),
       Choice(Attr::kGet, "GET", {"ENABLED", "DISABLED"}, kLocal | kModel | kAlias, kLocal | kModel | kAlias),
       Choice(Attr::kPut, "PUT", {"ENABLED", "DISABLED"}, kAllQueues, kAllQueues),
+      Flag(Attr::kTrigger, "TRIGGER", "NOTRIGGER", kLocal | kModel),
+      Choice(Attr::kTrigType, "TRIGTYPE", {"NONE", "FIRST", "EVERY", "DEPTH"}, kLocal | kModel, kLocal | kModel),
+      Integer(Attr::kTrigDpth, "TRIGDPTH", 1, 999999999, kLocal | kModel, kLocal | kModel),
+      Integer(Attr::kTrigMPri, "TRIGMPRI", 0, 9, kLocal | kModel, kLocal | kModel),
+      Text(Attr::kTrigData, "TRIGDATA", 64, kLocal | kModel, kLocal | kModel),
+      Name(Attr::kInitQ, "INITQ", kLocal | kModel, kLocal | kModel),
+      Name(Attr::kProcess, "PROCESS", kLocal | kModel, kLocal | kModel),
+      Integer(Attr::kApplType, "APPLTYPE", 0, 999999999, kProcess, kProcess),
+      Text(Attr::kApplicId, "APPLICID", 256, kProcess, kProcess),
+      Text(Attr::kEnvrData, "ENVRDATA", 128, kProcess, kProcess),
+      Text(Attr::kUserData, "USERDATA", 128, kProcess, kProcess),
       Integer(Attr::kCurDepth, "CURDEPTH", 0, 0, status, 0),
       Integer(Attr::kIpProcs, "IPPROCS", 0, 0, status, 0),
       Integer(Attr::kOpProcs, "OPPROCS", 0, 0, status, 0),
@@ -70,6 +86,7 @@ std::string_view ObjectTypeName(ObjectType type) {
     case ObjectType::kQRemote: return "QREMOTE";
     case ObjectType::kQueue: return "QUEUE";
     case ObjectType::kQStatus: return "QSTATUS";
+    case ObjectType::kProcess: return "PROCESS";
   }
   return "?";
 }
@@ -81,6 +98,7 @@ const std::vector<AttrInfo>& AllAttributes() {
 
 const AttrInfo* FindAttribute(std::string_view keyword) {
   if (keyword == "TARGQ") keyword = "TARGET";
+  if (keyword == "NOTRIGGER") keyword = "TRIGGER";
   for (const AttrInfo& info : AllAttributes()) {
     if (info.name == keyword) return &info;
   }

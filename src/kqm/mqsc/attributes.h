@@ -10,7 +10,7 @@
 namespace kqm::mqsc {
 
 /// The objects a command names. kQueue (any queue type) and kQStatus occur only with DISPLAY.
-enum class ObjectType { kQmgr, kQLocal, kQModel, kQAlias, kQRemote, kQueue, kQStatus };
+enum class ObjectType { kQmgr, kQLocal, kQModel, kQAlias, kQRemote, kQueue, kQStatus, kProcess };
 
 /// The MQSC keyword of an object type ("QLOCAL", "QMGR", ...).
 std::string_view ObjectTypeName(ObjectType type);
@@ -39,6 +39,17 @@ enum class Attr {
   kPlatform,
   kCrDate,
   kCrTime,
+  kTrigger,
+  kTrigType,
+  kTrigDpth,
+  kTrigMPri,
+  kTrigData,
+  kInitQ,
+  kProcess,
+  kApplType,
+  kApplicId,
+  kEnvrData,
+  kUserData,
 };
 
 enum class ValueKind {
@@ -46,6 +57,7 @@ enum class ValueKind {
   kChoice,   ///< one of `choices`
   kText,     ///< any text of at most max_length characters
   kName,     ///< an object name (or blank for none), at most 48 characters of MQ name characters
+  kFlag,     ///< a keyword without a value: choices[0] sets it, choices[1] clears it (TRIGGER)
 };
 
 struct AttrInfo {
@@ -65,7 +77,8 @@ constexpr uint32_t Bit(ObjectType type) { return 1u << static_cast<unsigned>(typ
 /// Every attribute, in DISPLAY order.
 const std::vector<AttrInfo>& AllAttributes();
 
-/// The attribute of a keyword (upper case; TARGQ is a synonym of TARGET), or nullptr.
+/// The attribute of a keyword (upper case; TARGQ is a synonym of TARGET, NOTRIGGER names TRIGGER),
+/// or nullptr.
 const AttrInfo* FindAttribute(std::string_view keyword);
 
 /// The table entry of an attribute.

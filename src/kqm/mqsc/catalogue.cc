@@ -18,6 +18,11 @@ const char* Pattern(Msg msg) {
     case Msg::kQueueDetails: return "Queue details.";
     case Msg::kQueueStatus: return "Queue status details.";
     case Msg::kQueueReplaced: return "Queue replaced.";
+    case Msg::kProcessCreated: return "Process created.";
+    case Msg::kProcessChanged: return "Process changed.";
+    case Msg::kProcessDeleted: return "Process deleted.";
+    case Msg::kProcessDetails: return "Process details.";
+    case Msg::kProcessReplaced: return "Process replaced.";
     case Msg::kQueueNotFound: return "Queue '%1' not found.";
     case Msg::kNoQueueMatches: return "No queue matches '%1'.";
     case Msg::kQueueExists: return "Queue '%1' already exists; use REPLACE to redefine it.";
@@ -26,6 +31,9 @@ const char* Pattern(Msg msg) {
     case Msg::kQueueInUse: return "Queue '%1' is open (IPPROCS %2, OPPROCS %3).";
     case Msg::kQueueUncommitted: return "Queue '%1' has messages in an open unit of work.";
     case Msg::kLikeNotFound: return "LIKE queue '%1' not found.";
+    case Msg::kProcessNotFound: return "Process '%1' not found.";
+    case Msg::kNoProcessMatches: return "No process matches '%1'.";
+    case Msg::kProcessExists: return "Process '%1' already exists; use REPLACE to redefine it.";
     case Msg::kStoreFailed: return "Command failed in the queue manager's store: %1.";
     case Msg::kEmptyCommand: return "Empty command.";
     case Msg::kUnknownCommand: return "Unknown command '%1'.";

@@ -20,6 +20,11 @@ enum class Msg {
   kQueueDetails = 8010,
   kQueueStatus = 8011,
   kQueueReplaced = 8012,
+  kProcessCreated = 8013,
+  kProcessChanged = 8014,
+  kProcessDeleted = 8015,
+  kProcessDetails = 8016,
+  kProcessReplaced = 8017,
 
   kQueueNotFound = 8100,
   kNoQueueMatches = 8101,
@@ -29,6 +34,9 @@ enum class Msg {
   kQueueInUse = 8105,
   kQueueUncommitted = 8106,
   kLikeNotFound = 8107,
+  kProcessNotFound = 8108,
+  kNoProcessMatches = 8109,
+  kProcessExists = 8110,
   kStoreFailed = 8120,
 
   kEmptyCommand = 8200,

@@ -7,8 +7,10 @@
 
 #include "kqm/mqsc/catalogue.h"
 #include "kqm/mqsc/parser.h"
+#include "kqm/mqsc/process_commands.h"
 #include "kqm/mqsc/values.h"
 #include "kqm/store/store.h"
+#include "kqm/trigger/trigger_events.h"
 
 namespace kqm::mqsc {
 namespace {
@@ -41,6 +43,7 @@ class Executor {
   explicit Executor(Store* store) : store_(store) {}
 
   std::vector<Response> Run(const Command& c) {
+    if (c.type == ObjectType::kProcess) return RunProcessCommand(store_, c);
     switch (c.verb) {
       case Verb::kPing: return Ok(Msg::kQmgrAvailable);
       case Verb::kDefine: return Define(c);
@@ -109,6 +112,10 @@ class Executor {
     for (const Setting& setting : c.settings) ApplySetting(setting, &def);
     Status status = store_->AlterQueue(def);
     if (!status.ok()) return StoreFailure(status, c.name);
+    // Triggering switched on over messages that meet the trigger conditions is a trigger event.
+    if (def.type == QueueType::kLocal && !(status = CheckStandingTrigger(store_, def.name)).ok()) {
+      return StoreFailure(status, c.name);
+    }
     return Ok(Msg::kQueueChanged);
   }
 
@@ -219,7 +226,7 @@ class Executor {
       response.lines.push_back(AttributeLine("QUEUE", def.name));
       response.lines.push_back(AttributeLine("TYPE", status_display ? "QUEUE" : QueueTypeKeyword(def.type)));
       for (const AttrInfo* info : shown) {
-        response.lines.push_back(AttributeLine(info->name, DisplayValue(def, status, info->attr)));
+        response.lines.push_back(DisplayLine(*info, DisplayValue(def, status, info->attr)));
       }
       responses.push_back(std::move(response));
     }

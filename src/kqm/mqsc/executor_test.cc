@@ -56,7 +56,8 @@ TEST_F(ExecutorTest, LocalQueueLifecycle) {
       {"DISPLAY QLOCAL(APP.Q) ALL",
        "0/0\nKQM8010I: Queue details.\n   QUEUE(APP.Q)\n   TYPE(QLOCAL)\n   DESCR(App queue)\n"
        "   DEFTYPE(PREDEFINED)\n   USAGE(NORMAL)\n   MAXDEPTH(10)\n   MAXMSGL(4194304)\n   DEFPSIST(NO)\n"
-       "   DEFPRTY(0)\n   GET(ENABLED)\n   PUT(ENABLED)\n   CURDEPTH(0)\n   IPPROCS(0)\n   OPPROCS(0)"},
+       "   DEFPRTY(0)\n   GET(ENABLED)\n   PUT(ENABLED)\n   NOTRIGGER\n   TRIGTYPE(FIRST)\n   TRIGDPTH(1)\n"
+       "   TRIGMPRI(0)\n   TRIGDATA()\n   INITQ()\n   PROCESS()\n   CURDEPTH(0)\n   IPPROCS(0)\n   OPPROCS(0)"},
       {"DEFINE QLOCAL(APP.Q)", "2/3008\nKQM8102E: Queue 'APP.Q' already exists; use REPLACE to redefine it."},
       {"DEFINE QLOCAL(APP.Q) REPLACE PUT(DISABLED)", "0/0\nKQM8012I: Queue replaced."},
       {"DISPLAY QLOCAL(APP.Q) MAXDEPTH PUT DESCR",

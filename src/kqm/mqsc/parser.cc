@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include <cmqc.h>
+
 #include "kqm/mqsc/catalogue.h"
 #include "kqm/mqsc/lexer.h"
 #include "kqm/store/data_root.h"
@@ -41,7 +43,7 @@ bool ParseObjectType(std::string_view word, ObjectType* type) {
       {"QM", ObjectType::kQModel},       {"QALIAS", ObjectType::kQAlias}, {"QA", ObjectType::kQAlias},
       {"QREMOTE", ObjectType::kQRemote}, {"QR", ObjectType::kQRemote}, {"QUEUE", ObjectType::kQueue},
       {"Q", ObjectType::kQueue},         {"QSTATUS", ObjectType::kQStatus}, {"QS", ObjectType::kQStatus},
-      {"QMGR", ObjectType::kQmgr},
+      {"QMGR", ObjectType::kQmgr},       {"PROCESS", ObjectType::kProcess}, {"PRO", ObjectType::kProcess},
   };
   for (const Entry& entry : kTypes) {
     if (entry.name == word) {
@@ -57,8 +59,8 @@ bool TypeAllowed(Verb verb, ObjectType type) {
                type == ObjectType::kQRemote;
   switch (verb) {
     case Verb::kDefine:
-    case Verb::kDelete: return queue;
-    case Verb::kAlter: return queue || type == ObjectType::kQmgr;
+    case Verb::kDelete: return queue || type == ObjectType::kProcess;
+    case Verb::kAlter: return queue || type == ObjectType::kQmgr || type == ObjectType::kProcess;
     case Verb::kClear: return type == ObjectType::kQLocal;
     case Verb::kDisplay: return true;
     case Verb::kPing: return type == ObjectType::kQmgr;
@@ -198,7 +200,9 @@ class Parser {
       command_->type_filter = filter;
       return true;
     }
-    if (keyword == "QUEUE" || keyword == "TYPE" || keyword == "QMNAME") {  // always shown
+    bool process = command_->type == ObjectType::kProcess;
+    if ((!process && (keyword == "QUEUE" || keyword == "TYPE" || keyword == "QMNAME")) ||
+        (process && keyword == "PROCESS")) {  // always shown
       if (item.value) return Fail(Text(Msg::kNoValueAllowed, {keyword}));
       return true;
     }
@@ -219,6 +223,12 @@ class Parser {
       return Fail(Text(Msg::kBadKeyword, {item.keyword, context_}));
     }
     if ((info->settable & Bit(command_->type)) == 0) return Fail(Text(Msg::kReadOnly, {item.keyword}));
+    if (info->kind == ValueKind::kFlag) {
+      if (item.value) return Fail(Text(Msg::kNoValueAllowed, {item.keyword}));
+      if (!Once(std::string(info->name))) return false;
+      command_->settings.push_back(Setting{info->attr, item.keyword, item.keyword == info->name ? 1 : 0});
+      return true;
+    }
     if (!item.value) return Fail(Text(Msg::kValueNeeded, {item.keyword}));
     if (!Once(std::string(info->name))) return false;
     Setting setting{info->attr, *item.value, 0};
@@ -231,7 +241,13 @@ class Parser {
     const std::string& value = *item.value;
     std::string name(info.name);
     switch (info.kind) {
+      case ValueKind::kFlag:
+        return true;
       case ValueKind::kInteger: {
+        if (info.attr == Attr::kApplType && (value == "UNIX" || value == "DEF")) {
+          setting->number = MQAT_UNIX;  // the application type of a program on this platform
+          return true;
+        }
         // The queue manager's MAXMSGL must leave room for any command response.
         int64_t min = (info.attr == Attr::kMaxMsgL && command_->type == ObjectType::kQmgr) ? 32768 : info.min;
         int64_t number = 0;

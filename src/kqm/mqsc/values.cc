@@ -14,6 +14,22 @@ const char* DefTypeText(int32_t deftype) {
   }
 }
 
+int32_t TrigTypeValue(const std::string& text) {
+  if (text == "NONE") return MQTT_NONE;
+  if (text == "EVERY") return MQTT_EVERY;
+  if (text == "DEPTH") return MQTT_DEPTH;
+  return MQTT_FIRST;
+}
+
+const char* TrigTypeText(int32_t trigtype) {
+  switch (trigtype) {
+    case MQTT_NONE: return "NONE";
+    case MQTT_EVERY: return "EVERY";
+    case MQTT_DEPTH: return "DEPTH";
+    default: return "FIRST";
+  }
+}
+
 }  // namespace
 
 QueueType ToQueueType(ObjectType type) {
@@ -53,6 +69,13 @@ void ApplySetting(const Setting& s, QueueDef* def) {
     case Attr::kRName: def->rname = s.text; break;
     case Attr::kRQMName: def->rqmname = s.text; break;
     case Attr::kXmitQ: def->xmitq = s.text; break;
+    case Attr::kTrigger: def->trigger = s.number != 0; break;
+    case Attr::kTrigType: def->trigtype = TrigTypeValue(s.text); break;
+    case Attr::kTrigDpth: def->trigdpth = number; break;
+    case Attr::kTrigMPri: def->trigmpri = number; break;
+    case Attr::kTrigData: def->trigdata = s.text; break;
+    case Attr::kInitQ: def->initq = s.text; break;
+    case Attr::kProcess: def->process = s.text; break;
     default: break;  // not a queue attribute: the parser refuses it
   }
 }
@@ -85,6 +108,13 @@ std::string DisplayValue(const QueueDef& def, const QueueStatus& status, Attr at
     case Attr::kRName: return def.rname;
     case Attr::kRQMName: return def.rqmname;
     case Attr::kXmitQ: return def.xmitq;
+    case Attr::kTrigger: return def.trigger ? "1" : "0";
+    case Attr::kTrigType: return TrigTypeText(def.trigtype);
+    case Attr::kTrigDpth: return std::to_string(def.trigdpth);
+    case Attr::kTrigMPri: return std::to_string(def.trigmpri);
+    case Attr::kTrigData: return def.trigdata;
+    case Attr::kInitQ: return def.initq;
+    case Attr::kProcess: return def.process;
     case Attr::kCurDepth: return std::to_string(status.curdepth);
     case Attr::kIpProcs: return std::to_string(status.ipprocs);
     case Attr::kOpProcs: return std::to_string(status.opprocs);
@@ -105,6 +135,33 @@ std::string DisplayValue(const QmgrAttrs& attrs, Attr attr) {
     case Attr::kCrTime: return attrs.crtime;
     default: return "";
   }
+}
+
+void ApplySetting(const Setting& s, ProcessDef* def) {
+  switch (s.attr) {
+    case Attr::kDescr: def->descr = s.text; break;
+    case Attr::kApplType: def->appltype = static_cast<int32_t>(s.number); break;
+    case Attr::kApplicId: def->applicid = s.text; break;
+    case Attr::kEnvrData: def->envrdata = s.text; break;
+    case Attr::kUserData: def->userdata = s.text; break;
+    default: break;  // not a process attribute: the parser refuses it
+  }
+}
+
+std::string DisplayValue(const ProcessDef& def, Attr attr) {
+  switch (attr) {
+    case Attr::kDescr: return def.descr;
+    case Attr::kApplType: return def.appltype == MQAT_UNIX ? "UNIX" : std::to_string(def.appltype);
+    case Attr::kApplicId: return def.applicid;
+    case Attr::kEnvrData: return def.envrdata;
+    case Attr::kUserData: return def.userdata;
+    default: return "";
+  }
+}
+
+std::string DisplayLine(const AttrInfo& info, std::string_view value) {
+  if (info.kind == ValueKind::kFlag) return "   " + std::string(info.choices[value == "1" ? 0 : 1]);
+  return AttributeLine(info.name, value);
 }
 
 std::string AttributeLine(std::string_view name, std::string_view value) {

@@ -6,6 +6,7 @@
 
 #include "kqm/mqsc/command.h"
 #include "kqm/store/object_defs.h"
+#include "kqm/trigger/process_def.h"
 
 namespace kqm::mqsc {
 
@@ -17,11 +18,18 @@ ObjectType ToObjectType(QueueType type);
 /// Sets one DEFINE / ALTER value on a queue definition or on the queue manager's attributes.
 void ApplySetting(const Setting& setting, QueueDef* def);
 void ApplySetting(const Setting& setting, QmgrAttrs* attrs);
+void ApplySetting(const Setting& setting, ProcessDef* def);
 
 /// The DISPLAY value of a queue attribute (`status` serves CURDEPTH, IPPROCS, OPPROCS).
 std::string DisplayValue(const QueueDef& def, const QueueStatus& status, Attr attr);
 /// The DISPLAY value of a queue manager attribute.
 std::string DisplayValue(const QmgrAttrs& attrs, Attr attr);
+/// The DISPLAY value of a process attribute.
+std::string DisplayValue(const ProcessDef& def, Attr attr);
+
+/// The DISPLAY line of attribute `info` with `value`: NAME(VALUE), or for a flag the keyword alone
+/// (`value` "1" or "0").
+std::string DisplayLine(const AttrInfo& info, std::string_view value);
 
 /// One attribute line: three blanks, NAME(VALUE).
 std::string AttributeLine(std::string_view name, std::string_view value);

@@ -31,6 +31,10 @@ Status RunWithId(Database* db, const char* sql, int64_t id) {
   return Status::OK();
 }
 
+// Trigger messages held by a unit of work become available however it ends.
+constexpr const char* kReleaseTriggerMessages =
+    "UPDATE messages SET state = 0, uow = NULL WHERE uow = ?1 AND state = 3";
+
 // The work of ending a connection, inside the caller's write transaction.
 Status EndConnectionInTxn(Database* db, int64_t id) {
   db->NoteAvailable(-1);  // messages it had got come back
@@ -41,6 +45,7 @@ Status EndConnectionInTxn(Database* db, int64_t id) {
                   " WHERE uow = ?1 AND state = 2",
                   id);
   }
+  if (s.ok()) s = RunWithId(db, kReleaseTriggerMessages, id);
   if (s.ok()) s = RunWithId(db, "DELETE FROM opens WHERE conn = ?1", id);
   if (s.ok()) {
     s = RunWithId(db,
@@ -216,6 +221,7 @@ Status BackoutUnit(Database* db, int64_t uow) {
                   " WHERE uow = ?1 AND state = 2",
                   uow);
   }
+  if (s.ok()) s = RunWithId(db, kReleaseTriggerMessages, uow);
   if (!s.ok()) return s;
   return txn.Commit();
 }

@@ -3,7 +3,8 @@
 //
 // Every function runs inside the caller's transaction unless it says it makes its own. Message
 // states: 0 available, 1 put in a unit of work not yet committed, 2 got in a unit of work not yet
-// committed; `uow` is the owning connection's id (docs/kqm-store.md).
+// committed, 3 a trigger message held until its unit of work ends (committed or backed out);
+// `uow` is the owning connection's id (docs/kqm-store.md).
 #ifndef KQM_STORE_MESSAGES_H_
 #define KQM_STORE_MESSAGES_H_
 
@@ -20,7 +21,7 @@ namespace kqm {
 
 class Database;
 
-enum MessageState : int32_t { kAvailable = 0, kPutPending = 1, kGotPending = 2 };
+enum MessageState : int32_t { kAvailable = 0, kPutPending = 1, kGotPending = 2, kTriggerPending = 3 };
 
 // ---- Connections (each makes its own transaction).
 

@@ -61,6 +61,14 @@ struct QueueDef {
   std::string rname;                        // RNAME (remote)
   std::string rqmname;                      // RQMNAME (remote)
   std::string xmitq;                        // XMITQ (remote)
+  // Triggering (local, model): kqm/trigger/trigger_events.h.
+  bool trigger = false;                     // TRIGGER / NOTRIGGER
+  int32_t trigtype = MQTT_FIRST;            // TRIGTYPE(NONE|FIRST|EVERY|DEPTH)
+  int32_t trigdpth = 1;                     // TRIGDPTH 1-999999999
+  int32_t trigmpri = 0;                     // TRIGMPRI 0-9
+  std::string trigdata;                     // TRIGDATA (64 characters)
+  std::string initq;                        // INITQ
+  std::string process;                      // PROCESS
 
   /// The defaults of a new queue of `type` (a model defaults to DEFTYPE(TEMPDYN)).
   static QueueDef Defaults(const std::string& name, QueueType type);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "kqm/reports/message_events.h"
 #include "kqm/store/database.h"
 #include "kqm/store/message_context.h"
 #include "kqm/store/messages.h"
@@ -54,6 +55,10 @@ Status ResolveRemote(Database* db, const QmgrAttrs& qmgr, const std::string& xmi
   res->remote_qmgr = rqmname;
   return ResolveXmitQueue(db, qmgr, xmitq, rqmname, &res->base);
 }
+
+// The report options that ask for a report message (PAN and NAN ask the receiving application).
+constexpr MQLONG kReportsRequested = MQRO_EXCEPTION | MQRO_EXPIRATION | MQRO_COA | MQRO_COD |
+                                     MQRO_PAN | MQRO_NAN;
 
 bool ValidMsgType(MQLONG type) {
   return type == MQMT_REQUEST || type == MQMT_REPLY || type == MQMT_REPORT ||
@@ -168,6 +173,9 @@ Status PutResolved(Database* db, const QmgrAttrs& qmgr, const Resolution& res, M
   if (md->MsgType == MQMT_REQUEST && FieldText(md->ReplyToQ).empty()) {
     return Fail(MQRC_MISSING_REPLY_TO_Q, "a request message needs a ReplyToQ");
   }
+  if ((md->Report & kReportsRequested) && FieldText(md->ReplyToQ).empty()) {
+    return Fail(MQRC_MISSING_REPLY_TO_Q, "a message that asks for reports needs a ReplyToQ");
+  }
   if (!object.put_enabled || (res.has_alias && !res.alias_base.def.put_enabled) ||
       !base.put_enabled) {
     return Fail(MQRC_PUT_INHIBITED, "puts to " + object.name + " are inhibited");
@@ -232,8 +240,10 @@ Status PutResolved(Database* db, const QmgrAttrs& qmgr, const Resolution& res, M
 
   if (!options.insert) return Status::OK();
   if (!res.remote) {
-    return InsertMessage(db, res.base.id, priority, outcome->persistent, *md, data, options.uow,
-                         &outcome->seq);
+    Status inserted = InsertMessage(db, res.base.id, priority, outcome->persistent, *md, data,
+                                    options.uow, &outcome->seq);
+    if (!inserted.ok()) return inserted;
+    return OnArrival(db, qmgr, res.base, *md, data, priority, options.uow);
   }
   MQMD xmit_md;
   std::string xmit = BuildTransmissionMessage(*md, md_version, data, res.remote_q, res.remote_qmgr,

@@ -9,7 +9,8 @@ namespace {
 
 const char kSelectColumns[] =
     "SELECT id, name, type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled, put_enabled,"
-    " usage, deftype, target, rname, rqmname, xmitq, owner FROM queues ";
+    " usage, deftype, target, rname, rqmname, xmitq, owner, trigctl, trigtype, trigdpth, trigmpri,"
+    " trigdata, initq, process FROM queues ";
 
 void ReadColumns(const Statement& st, QueueRow* row) {
   row->id = st.Int(0);
@@ -30,6 +31,20 @@ void ReadColumns(const Statement& st, QueueRow* row) {
   d.rqmname = st.Text(14);
   d.xmitq = st.Text(15);
   row->owner = st.IsNull(16) ? 0 : st.Int(16);
+  d.trigger = st.Int(17) != 0;
+  d.trigtype = static_cast<int32_t>(st.Int(18));
+  d.trigdpth = static_cast<int32_t>(st.Int(19));
+  d.trigmpri = static_cast<int32_t>(st.Int(20));
+  d.trigdata = st.Text(21);
+  d.initq = st.Text(22);
+  d.process = st.Text(23);
+}
+
+// Binds the trigger attributes of `d` to parameters `first` ... `first` + 6.
+void BindTriggerAttributes(Statement* st, int first, const QueueDef& d) {
+  st->Bind(first, d.trigger).Bind(first + 1, d.trigtype).Bind(first + 2, d.trigdpth);
+  st->Bind(first + 3, d.trigmpri).BindText(first + 4, d.trigdata).BindText(first + 5, d.initq);
+  st->BindText(first + 6, d.process);
 }
 
 Status Bad(const std::string& text) { return Status::Error(MQRC_OPTIONS_ERROR, text); }
@@ -103,6 +118,14 @@ Status ValidateQueueDef(const QueueDef& def) {
   if (!OptionalName(def.rname)) return Bad("invalid RNAME '" + def.rname + "'");
   if (!OptionalName(def.rqmname)) return Bad("invalid RQMNAME '" + def.rqmname + "'");
   if (!OptionalName(def.xmitq)) return Bad("invalid XMITQ '" + def.xmitq + "'");
+  if (def.trigtype < MQTT_NONE || def.trigtype > MQTT_DEPTH) return Bad("TRIGTYPE out of range");
+  if (def.trigdpth < 1 || def.trigdpth > kMaxQueueDepthLimit) {
+    return Bad("TRIGDPTH out of range (1-999999999)");
+  }
+  if (def.trigmpri < 0 || def.trigmpri > MQPRI_MAX) return Bad("TRIGMPRI out of range (0-9)");
+  if (def.trigdata.size() > MQ_TRIGGER_DATA_LENGTH) return Bad("TRIGDATA longer than 64 characters");
+  if (!OptionalName(def.initq)) return Bad("invalid INITQ '" + def.initq + "'");
+  if (!OptionalName(def.process)) return Bad("invalid PROCESS '" + def.process + "'");
   return Status::OK();
 }
 
@@ -125,8 +148,10 @@ Status InsertQueueRow(Database* db, const QueueDef& d, int64_t owner, int64_t* i
   if (!s.ok()) return s;
   Statement* st = db->Prepare(
       "INSERT INTO queues(name, type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled,"
-      " put_enabled, usage, deftype, target, rname, rqmname, xmitq, owner)"
-      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)",
+      " put_enabled, usage, deftype, target, rname, rqmname, xmitq, owner, trigctl, trigtype,"
+      " trigdpth, trigmpri, trigdata, initq, process)"
+      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,"
+      " ?19, ?20, ?21, ?22, ?23)",
       &s);
   if (!st) return s;
   st->BindText(1, d.name).Bind(2, static_cast<int32_t>(d.type)).BindText(3, d.descr);
@@ -138,6 +163,7 @@ Status InsertQueueRow(Database* db, const QueueDef& d, int64_t owner, int64_t* i
   } else {
     st->BindNull(16);
   }
+  BindTriggerAttributes(st, 17, d);
   if (st->Step() != SQLITE_DONE) return db->Error("insert queue");
   if (id) *id = sqlite3_last_insert_rowid(db->raw());
   st->Reset();
@@ -150,13 +176,15 @@ Status UpdateQueueRow(Database* db, int64_t id, const QueueDef& d) {
   Statement* st = db->Prepare(
       "UPDATE queues SET descr = ?2, maxdepth = ?3, maxmsgl = ?4, defpsist = ?5, defprty = ?6,"
       " get_enabled = ?7, put_enabled = ?8, usage = ?9, deftype = ?10, target = ?11, rname = ?12,"
-      " rqmname = ?13, xmitq = ?14 WHERE id = ?1",
+      " rqmname = ?13, xmitq = ?14, trigctl = ?15, trigtype = ?16, trigdpth = ?17, trigmpri = ?18,"
+      " trigdata = ?19, initq = ?20, process = ?21 WHERE id = ?1",
       &s);
   if (!st) return s;
   st->Bind(1, id).BindText(2, d.descr).Bind(3, d.maxdepth).Bind(4, d.maxmsgl);
   st->Bind(5, d.defpsist).Bind(6, d.defprty).Bind(7, d.get_enabled).Bind(8, d.put_enabled);
   st->Bind(9, d.usage).Bind(10, d.deftype).BindText(11, d.target).BindText(12, d.rname);
   st->BindText(13, d.rqmname).BindText(14, d.xmitq);
+  BindTriggerAttributes(st, 15, d);
   if (st->Step() != SQLITE_DONE) return db->Error("update queue");
   st->Reset();
   return Status::OK();

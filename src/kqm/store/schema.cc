@@ -21,7 +21,14 @@ CREATE TABLE IF NOT EXISTS queues(
   id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE, type INTEGER NOT NULL,
   descr TEXT, maxdepth INTEGER, maxmsgl INTEGER, defpsist INTEGER, defprty INTEGER,
   get_enabled INTEGER, put_enabled INTEGER, usage INTEGER, deftype INTEGER, target TEXT,
-  rname TEXT, rqmname TEXT, xmitq TEXT, owner INTEGER, depth INTEGER NOT NULL DEFAULT 0);
+  rname TEXT, rqmname TEXT, xmitq TEXT, owner INTEGER, depth INTEGER NOT NULL DEFAULT 0,
+  trigctl INTEGER NOT NULL DEFAULT 0, trigtype INTEGER NOT NULL DEFAULT 1,
+  trigdpth INTEGER NOT NULL DEFAULT 1, trigmpri INTEGER NOT NULL DEFAULT 0,
+  trigdata TEXT NOT NULL DEFAULT '', initq TEXT NOT NULL DEFAULT '',
+  process TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS processes(
+  name TEXT PRIMARY KEY, descr TEXT NOT NULL, appltype INTEGER NOT NULL, applicid TEXT NOT NULL,
+  envrdata TEXT NOT NULL, userdata TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS connections(
   id INTEGER PRIMARY KEY AUTOINCREMENT, pid INTEGER NOT NULL, start_time INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS opens(
@@ -58,9 +65,47 @@ CREATE INDEX messages_correlid ON messages(queue, correlid, state, priority DESC
 UPDATE meta SET value = '2' WHERE key = 'format';
 )sql";
 
-// Brings a store of format 1 to the current format, in one write transaction (so a store is
+// Format 3 adds triggering: the trigger attributes of the queues (with their defaults: NOTRIGGER,
+// FIRST, 1, 0, blanks) and the process definitions.
+struct AddedColumn {
+  const char* name;
+  const char* sql;
+};
+constexpr AddedColumn kFormat3Columns[] = {
+    {"trigctl", "ALTER TABLE queues ADD COLUMN trigctl INTEGER NOT NULL DEFAULT 0"},
+    {"trigtype", "ALTER TABLE queues ADD COLUMN trigtype INTEGER NOT NULL DEFAULT 1"},
+    {"trigdpth", "ALTER TABLE queues ADD COLUMN trigdpth INTEGER NOT NULL DEFAULT 1"},
+    {"trigmpri", "ALTER TABLE queues ADD COLUMN trigmpri INTEGER NOT NULL DEFAULT 0"},
+    {"trigdata", "ALTER TABLE queues ADD COLUMN trigdata TEXT NOT NULL DEFAULT ''"},
+    {"initq", "ALTER TABLE queues ADD COLUMN initq TEXT NOT NULL DEFAULT ''"},
+    {"process", "ALTER TABLE queues ADD COLUMN process TEXT NOT NULL DEFAULT ''"},
+};
+const char kFormat3Processes[] = R"sql(
+CREATE TABLE IF NOT EXISTS processes(
+  name TEXT PRIMARY KEY, descr TEXT NOT NULL, appltype INTEGER NOT NULL, applicid TEXT NOT NULL,
+  envrdata TEXT NOT NULL, userdata TEXT NOT NULL) WITHOUT ROWID;
+UPDATE meta SET value = '3' WHERE key = 'format';
+)sql";
+
+// Format 2 to 3, in the caller's transaction. A column already there is kept.
+Status Format2To3(Database* db) {
+  for (const AddedColumn& column : kFormat3Columns) {
+    Status s;
+    Statement* st = db->Prepare("SELECT count(*) FROM pragma_table_info('queues') WHERE name = ?1", &s);
+    if (!st) return s;
+    st->BindText(1, column.name);
+    bool present = st->Step() == SQLITE_ROW && st->Int(0) > 0;
+    st->Reset();
+    if (!present && !(s = db->Exec(column.sql)).ok()) return s;
+  }
+  Status s = db->Exec(kFormat3Processes);
+  if (s.ok()) s = BumpGeneration(db);  // cached queue definitions gain the trigger attributes
+  return s;
+}
+
+// Brings a store of an older format to the current one, in one write transaction (so a store is
 // either migrated whole or left as it was); another process may have done it meanwhile.
-Status MigrateFromFormat1(Database* db) {
+Status MigrateOldFormat(Database* db, const std::string& old_format) {
   Transaction txn(db);
   Status s = txn.Begin(true);
   std::string format;
@@ -69,11 +114,15 @@ Status MigrateFromFormat1(Database* db) {
     if (st && st->Step() == SQLITE_ROW) format = st->Text(0);
     if (st) st->Reset();
   }
-  if (s.ok() && format == "1") s = db->Exec(kFormat1To2);
+  if (s.ok() && format == "1") {
+    s = db->Exec(kFormat1To2);
+    format = "2";
+  }
+  if (s.ok() && format == "2") s = Format2To3(db);
   if (s.ok()) s = txn.Commit();
   if (!s.ok()) {
-    return Status::Error(s.reason(), "queue manager database of format version 1 could not be "
-                                     "brought to version " +
+    return Status::Error(s.reason(), "queue manager database of format version " + old_format +
+                                         " could not be brought to version " +
                                          std::to_string(kStoreFormatVersion) + ": " + s.text());
   }
   return Status::OK();
@@ -146,7 +195,7 @@ Status CheckSchema(Database* db) {
   }
   std::string format = st->Text(0);
   st->Reset();
-  if (format == "1") return MigrateFromFormat1(db);
+  if (format == "1" || format == "2") return MigrateOldFormat(db, format);
   if (format != std::to_string(kStoreFormatVersion)) {
     return db->Record(Status::Error(MQRC_Q_MGR_NAME_ERROR,
                                     "queue manager database of another format version"));

@@ -39,7 +39,7 @@ int MqFailure(const Verb& verb, const std::string& what, MQLONG reason);
 /// A store failure as MqFailure, with the status text.
 int StatusFailure(const Verb& verb, const std::string& what, const Status& status);
 
-// The verbs (verb_admin.cc, verb_messages.cc, verb_serve.cc).
+// The verbs (verb_admin.cc, verb_messages.cc, verb_serve.cc, verb_trigger_monitor.cc).
 int RunCreate(const Verb& verb, const Args& args);
 int RunDelete(const Verb& verb, const Args& args);
 int RunList(const Verb& verb, const Args& args);
@@ -49,5 +49,6 @@ int RunGet(const Verb& verb, const Args& args);
 int RunDepth(const Verb& verb, const Args& args);
 int RunCmdserver(const Verb& verb, const Args& args);
 int RunRespond(const Verb& verb, const Args& args);
+int RunTriggerMonitor(const Verb& verb, const Args& args);
 
 }  // namespace kqm::cli

@@ -1,6 +1,5 @@
 // kqm cmdserver and respond: long-running servers that get messages until interrupted (SIGINT or
 // SIGTERM end them cleanly between two messages) and answer them.
-#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -9,48 +8,10 @@
 #include "kqm/cmdserver/command_server.h"
 #include "kqm/store/store.h"
 #include "mq_session.h"
+#include "serve_loop.h"
 
 namespace kqm::cli {
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnSignal(int) { g_stop = 1; }
-
-/// Installs the SIGINT / SIGTERM handlers that end a server loop.
-void CatchStopSignals() {
-  g_stop = 0;
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-/// How long one get waits before the loop looks at the stop flag again.
-constexpr MQLONG kPollMs = 200;
-
-/// Gets the next message under syncpoint into `data`; returns 0, MQRC_NO_MSG_AVAILABLE after a quiet
-/// poll, or the failure reason.
-MQLONG GetNext(Connection* connection, Queue* queue, MQMD* md, std::string* data) {
-  if (data->empty()) data->resize(64 * 1024);
-  while (true) {
-    *md = MQMD{MQMD_DEFAULT};
-    MQGMO gmo = {MQGMO_DEFAULT};
-    gmo.Options = MQGMO_WAIT | MQGMO_SYNCPOINT | MQGMO_FAIL_IF_QUIESCING;
-    gmo.WaitInterval = kPollMs;
-    MQLONG length = 0, cc, rc;
-    MQGET(connection->handle(), queue->handle(), md, &gmo, static_cast<MQLONG>(data->size()), data->data(),
-          &length, &cc, &rc);
-    if (rc == MQRC_TRUNCATED_MSG_FAILED && static_cast<size_t>(length) > data->size()) {
-      data->resize(static_cast<size_t>(length));
-      continue;
-    }
-    if (cc == MQCC_FAILED) return rc;
-    data->resize(static_cast<size_t>(length));
-    return 0;
-  }
-}
 
 MQLONG Commit(Connection* connection) {
   MQLONG cc, rc;
@@ -79,7 +40,7 @@ int RunCmdserver(const Verb& verb, const Args& args) {
   CatchStopSignals();
   std::cout << "Command server of " << name << " started." << std::endl;
   std::string data;
-  while (!g_stop) {
+  while (!StopRequested()) {
     MQMD md;
     MQLONG rc = GetNext(&connection, &queue, &md, &data);
     if (rc == MQRC_NO_MSG_AVAILABLE) continue;
@@ -110,7 +71,7 @@ int RunRespond(const Verb& verb, const Args& args) {
   CatchStopSignals();
   std::string data;
   int64_t answered = 0;
-  while (!g_stop && (count == 0 || answered < count)) {
+  while (!StopRequested() && (count == 0 || answered < count)) {
     MQMD request;
     MQLONG rc = GetNext(&connection, &queue, &request, &data);
     if (rc == MQRC_NO_MSG_AVAILABLE) continue;

@@ -42,6 +42,13 @@ const std::vector<Verb>& Verbs() {
        "to OUT when it has none), CorrelId the request's MsgId, until interrupted or N messages are\n"
        "answered.",
        2, 3, {{"count", true}}, RunRespond},
+      {"trigger-monitor", "NAME INITQ", "start the applications that trigger messages ask for",
+       "Gets each trigger message from initiation queue INITQ of queue manager NAME and starts the\n"
+       "program its process definition names (APPLICID, found on PATH when it holds no \"/\") with one\n"
+       "argument, the MQTMC2 of the trigger message; no shell is involved. Logs each start and end on\n"
+       "standard output; a trigger message it cannot act on goes to the dead-letter queue. Runs until\n"
+       "SIGINT or SIGTERM.",
+       2, 2, {}, RunTriggerMonitor},
   };
   return verbs;
 }

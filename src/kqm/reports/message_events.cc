@@ -1,0 +1,77 @@
+// Arrival, retrieval and expiry events (tested by reports_test.cc and trigger_test.cc).
+#include "kqm/reports/message_events.h"
+
+#include <time.h>
+
+#include <vector>
+
+#include "kqm/reports/delivery.h"
+#include "kqm/reports/report_message.h"
+#include "kqm/store/database.h"
+#include "kqm/store/message_context.h"
+#include "kqm/store/messages.h"
+#include "kqm/trigger/trigger_events.h"
+
+namespace kqm {
+namespace {
+
+// Sends the report of `kind` about `md` / `data` to its ReplyToQ when the message asks for it.
+Status SendReport(Database* db, const QmgrAttrs& qmgr, ReportKind kind, MQLONG feedback,
+                  const MQMD& md, std::string_view data, int64_t uow) {
+  ReportData amount;
+  if (!WantsReport(md.Report, kind, &amount)) return Status::OK();
+  std::string reply_q = FieldText(md.ReplyToQ);
+  if (reply_q.empty()) return Status::OK();  // nowhere to send it (a put checks for this)
+  MQMD report_md;
+  std::string report_data;
+  BuildReport(kind, md, data, feedback, md.Expiry, qmgr.name, &report_md, &report_data);
+  return DeliverGenerated(db, qmgr, reply_q, FieldText(md.ReplyToQMgr), &report_md, report_data,
+                          uow);
+}
+
+int64_t NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+Status OnArrival(Database* db, const QmgrAttrs& qmgr, const QueueRow& queue, const MQMD& md,
+                 std::string_view data, int32_t priority, int64_t uow) {
+  Status s = SendReport(db, qmgr, ReportKind::kCoa, MQFB_COA, md, data, uow);
+  if (!s.ok()) return s;
+  return OnTriggerablePut(db, qmgr, queue, priority, uow);
+}
+
+Status OnRetrieval(Database* db, const QmgrAttrs& qmgr, const StoredMessage& message, int64_t uow) {
+  return SendReport(db, qmgr, ReportKind::kCod, MQFB_COD, message.md, message.data, uow);
+}
+
+Status DiscardExpired(Database* db, const QmgrAttrs& qmgr, int64_t queue, bool* discarded) {
+  Status s;
+  Statement* st = db->Prepare(
+      "SELECT seq FROM messages WHERE queue = ?1 AND expires <= ?2 AND state = 0", &s);
+  if (!st) return s;
+  st->Bind(1, queue).Bind(2, NowMs());
+  std::vector<int64_t> expired;
+  int rc;
+  while ((rc = st->Step()) == SQLITE_ROW) expired.push_back(st->Int(0));
+  st->Reset();
+  if (rc != SQLITE_DONE) return db->Error("expired messages");
+  *discarded = !expired.empty();
+  for (int64_t seq : expired) {
+    StoredMessage message;
+    if (!ReadMessage(db, seq, &message, &s)) {
+      if (!s.ok()) return s;
+      continue;
+    }
+    message.md.Expiry = MQEI_UNLIMITED;  // nothing left to pass on
+    s = SendReport(db, qmgr, ReportKind::kExpiration, MQFB_EXPIRATION, message.md, message.data, 0);
+    if (s.ok()) s = DeleteMessage(db, seq);
+    if (!s.ok()) return s;
+  }
+  return Status::OK();
+}
+
+}  // namespace kqm
