@@ -1,5 +1,6 @@
 # Runs one example script (cmake -P). Inputs: PROGRAM (the KorvaneS binary), SCRIPT (the example),
-# EXPECTED (its expected StdOut lines, may be missing), WORK_DIR (a scratch folder, emptied first).
+# EXPECTED (its expected StdOut lines, may be missing), WORK_DIR (a scratch folder, emptied first),
+# and optionally KQM with RESPONDER (a <name>.respond file) or TRIGGER (a <name>.trigger file).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var PROGRAM SCRIPT EXPECTED WORK_DIR)
@@ -41,6 +42,23 @@ status=$?
 kill "$responder"
 wait "$responder"
 exit $status]] sh ${KQM} ${respond_queue} ${PROGRAM} ${script_name})
+endif()
+if(DEFINED TRIGGER AND EXISTS ${TRIGGER})
+  # A trigger monitor on the initiation queue the file names, after <name>.mqsc has defined the
+  # objects on the default queue manager (KORVANE.QM, made by the first MQCONN); the programs it starts run in the run folder and find
+  # kqm on PATH. Stopped when the script has ended.
+  file(STRINGS ${TRIGGER} initq LIMIT_COUNT 1)
+  get_filename_component(kqm_dir ${KQM} DIRECTORY)
+  set(ENV{PATH} "${kqm_dir}:$ENV{PATH}")
+  set(run_command sh -c [["$1" depth "" SYSTEM.DEFAULT.LOCAL.QUEUE >/dev/null || exit 99
+"$1" mqsc KORVANE.QM "$2" >/dev/null || exit 98
+"$1" trigger-monitor "" "$3" >trigger-monitor.log 2>&1 &
+monitor=$!
+"$4" "$5"
+status=$?
+kill "$monitor"
+wait "$monitor"
+exit $status]] sh ${KQM} ${script_dir}/${script_base}.mqsc ${initq} ${PROGRAM} ${script_name})
 endif()
 execute_process(COMMAND ${run_command}
                 WORKING_DIRECTORY ${WORK_DIR}/run

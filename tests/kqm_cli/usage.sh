@@ -13,7 +13,7 @@ run --help
 check "overview help: status" 0 "$status"
 check_contains "overview help lists respond" "respond NAME IN [OUT] [--count N]" "$out"
 
-for verb in create delete list mqsc put get depth cmdserver respond; do
+for verb in create delete list mqsc put get depth cmdserver respond trigger-monitor; do
   run "$verb" --help
   check "$verb --help: status" 0 "$status"
   check_contains "$verb --help: usage" "usage: kqm $verb" "$out"
@@ -38,6 +38,8 @@ get QM Q --wait -2|kqm get: --wait needs an integer from -1 to 999999999, not '-
 get QM Q --wait 1 --wait 2|kqm get: option --wait is given twice
 put QM Q text --reason 5|kqm put: --reason needs --dead-letter
 respond QM IN --count 0|kqm respond: --count needs an integer from 1 to 999999999, not '0'
+trigger-monitor QM|kqm trigger-monitor: missing arguments
+trigger-monitor QM INITQ extra|kqm trigger-monitor: unexpected argument 'extra'
 depth QM Q --browse|kqm depth: unknown option --browse
 CASES
 finish
