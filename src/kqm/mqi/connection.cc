@@ -83,7 +83,7 @@ Status RefreshDefinitions(Connection* c, ObjectHandle* h) {
     if (!(s = c->store->GetQmgr(&c->qmgr)).ok()) return s;
     c->qmgr_generation = generation;
   }
-  if (h && !h->is_qmgr && generation != h->res_generation) {
+  if (h && !h->is_qmgr && !h->is_process && generation != h->res_generation) {
     if (!(s = RefreshResolution(db, &h->res)).ok()) return s;
     h->res_generation = generation;
   }

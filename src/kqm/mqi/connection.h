@@ -38,6 +38,7 @@ struct ObjectHandle {
   bool is_list = false;          // a distribution list: `list` holds its queues
   std::vector<ListDestination> list;
   bool is_qmgr = false;          // the queue-manager object (inquire only)
+  bool is_process = false;       // the process definition `name` (inquire only)
   std::string name;              // the object name as opened (for a model: the created queue)
   Resolution res;                // where it leads
   int64_t res_generation = -1;   // definitions generation `res` was read at

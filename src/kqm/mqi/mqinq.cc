@@ -11,6 +11,7 @@
 #include "kqm/store/database.h"
 #include "kqm/store/message_context.h"
 #include "kqm/store/messages.h"
+#include "kqm/trigger/process_def.h"
 
 namespace kqm {
 namespace {
@@ -21,6 +22,12 @@ constexpr MQLONG kCommandLevel = 900;
 constexpr MQLONG kMaxUncommittedMsgs = 10000;
 constexpr MQLONG kMqcaQMgrDesc = 2014;
 constexpr MQLONG kMqcaDefXmitQName = 2025;
+// The attributes of a process definition.
+constexpr MQLONG kMqiaApplType = 1;
+constexpr MQLONG kMqcaApplId = 2001;
+constexpr MQLONG kMqcaEnvData = 2007;
+constexpr MQLONG kMqcaProcessDesc = 2011;
+constexpr MQLONG kMqcaUserData = 2021;
 
 bool IsIntSelector(MQLONG s) { return s >= 1 && s <= 2000; }
 bool IsCharSelector(MQLONG s) { return s >= 2001 && s <= 4000; }
@@ -40,7 +47,13 @@ std::optional<size_t> CharLength(MQLONG s) {
       return 48;
     case MQCA_Q_DESC:
     case kMqcaQMgrDesc:
+    case kMqcaProcessDesc:
       return 64;
+    case kMqcaApplId:
+      return MQ_PROCESS_APPL_ID_LENGTH;
+    case kMqcaEnvData:
+    case kMqcaUserData:
+      return MQ_PROCESS_ENV_DATA_LENGTH;
     case MQCA_CREATION_DATE:
       return 12;
     case MQCA_CREATION_TIME:
@@ -62,8 +75,14 @@ struct Inquirer {
   const ObjectHandle& h;
   const QmgrAttrs& qmgr;
   QueueStatus status;
+  ProcessDef process;  // of a process handle
 
   Answer Int(MQLONG sel, MQLONG* v) const {
+    if (h.is_process) {
+      if (sel != kMqiaApplType) return Answer::kUnknown;
+      *v = process.appltype;
+      return Answer::kValue;
+    }
     if (h.is_qmgr) {
       switch (sel) {
         case MQIA_CODED_CHAR_SET_ID: *v = qmgr.ccsid; return Answer::kValue;
@@ -123,6 +142,16 @@ struct Inquirer {
   }
 
   Answer Char(MQLONG sel, std::string* v) const {
+    if (h.is_process) {
+      switch (sel) {
+        case MQCA_PROCESS_NAME: *v = process.name; return Answer::kValue;
+        case kMqcaProcessDesc: *v = process.descr; return Answer::kValue;
+        case kMqcaApplId: *v = process.applicid; return Answer::kValue;
+        case kMqcaEnvData: *v = process.envrdata; return Answer::kValue;
+        case kMqcaUserData: *v = process.userdata; return Answer::kValue;
+        default: return Answer::kUnknown;
+      }
+    }
     if (h.is_qmgr) {
       switch (sel) {
         case MQCA_Q_MGR_NAME: *v = qmgr.name; return Answer::kValue;
@@ -175,8 +204,12 @@ MQLONG Inquire(Call* call, ObjectHandle* h, MQLONG count, const MQLONG* selector
   QmgrAttrs qmgr;
   Status s = call->store()->GetQmgr(&qmgr);
   if (!s.ok()) return s.reason();
-  Inquirer inq{*h, qmgr, QueueStatus()};
-  if (!h->is_qmgr) {
+  Inquirer inq{*h, qmgr, QueueStatus(), ProcessDef()};
+  if (h->is_process) {
+    if (!ReadProcess(db, h->name, &inq.process, &s)) {
+      return s.ok() ? MQRC_UNKNOWN_OBJECT_NAME : s.reason();  // deleted since the open
+    }
+  } else if (!h->is_qmgr) {
     if (h->res.remote || h->res.object.def.type != QueueType::kLocal) {
       // Definitions other than local queues answer from their own row.
       if (h->res.object.id && !(s = RefreshResolution(db, &h->res)).ok()) return s.reason();

@@ -17,6 +17,7 @@
 #include "kqm/store/database.h"
 #include "kqm/store/message_context.h"
 #include "kqm/store/messages.h"
+#include "kqm/trigger/process_def.h"
 #include "kqm/trigger/trigger_events.h"
 
 namespace kqm {
@@ -128,6 +129,29 @@ MQLONG OpenQmgr(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
   return MQRC_NONE;
 }
 
+// A process definition opens for inquire only; its attributes are read at each MQINQ.
+MQLONG OpenProcess(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
+  std::string name = NameOf(od->ObjectName, sizeof od->ObjectName);
+  std::string qmgr = NameOf(od->ObjectQMgrName, sizeof od->ObjectQMgrName);
+  if (!qmgr.empty() && qmgr != call->conn()->qmgr_name) return MQRC_UNKNOWN_OBJECT_Q_MGR;
+  if (options & (kAccessOptions & ~MQOO_INQUIRE)) return MQRC_OPTION_NOT_VALID_FOR_TYPE;
+  if (options & kContextOptions) return MQRC_OPTION_NOT_VALID_FOR_TYPE;
+  ProcessDef process;
+  Status s;
+  if (name.empty() || !IsValidObjectName(name) || !ReadProcess(call->db(), name, &process, &s)) {
+    return s.ok() ? MQRC_UNKNOWN_OBJECT_NAME : s.reason();
+  }
+  auto handle = std::make_unique<ObjectHandle>();
+  handle->options = options;
+  handle->is_process = true;
+  handle->name = name;
+  SetField(od->ResolvedQName, "");
+  SetField(od->ResolvedQMgrName, call->conn()->qmgr_name);
+  *hobj = call->conn()->next_hobj++;
+  call->conn()->objects[*hobj] = std::move(handle);
+  return MQRC_NONE;
+}
+
 MQLONG OpenQueue(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
   std::string name = NameOf(od->ObjectName, sizeof od->ObjectName);
   std::string qmgr_name = NameOf(od->ObjectQMgrName, sizeof od->ObjectQMgrName);
@@ -183,6 +207,7 @@ MQLONG OpenObject(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
   MQLONG reason = CheckOptions(options);
   if (reason != MQRC_NONE) return reason;
   if (od->ObjectType == MQOT_Q_MGR) return OpenQmgr(call, od, options, hobj);
+  if (od->ObjectType == MQOT_PROCESS) return OpenProcess(call, od, options, hobj);
   if (od->ObjectType != MQOT_Q) return MQRC_OBJECT_TYPE_ERROR;
   if (!call->conn()->id) {
     // The first open registers the connection (its id marks its handles and unit of work).
@@ -199,7 +224,7 @@ MQLONG CloseObject(Call* call, MQHOBJ hobj, MQLONG options) {
   if (options != MQCO_NONE && options != MQCO_DELETE && options != MQCO_DELETE_PURGE) {
     return MQRC_OPTIONS_ERROR;
   }
-  if (!handle->is_qmgr) {
+  if (!handle->is_qmgr && !handle->is_process) {
     Database* db = call->db();
     Transaction txn(db);
     Status s = txn.Begin(true);

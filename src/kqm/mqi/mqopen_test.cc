@@ -72,7 +72,7 @@ TEST_F(MqopenTest, RefusedOpens) {
        [](MQOD* od) { memcpy(od->StrucId, "XX  ", 4); }},
       {"bad Version", "KORVANE.IN", MQOO_OUTPUT, MQRC_OD_ERROR, [](MQOD* od) { od->Version = 5; }},
       {"object type", "KORVANE.IN", MQOO_OUTPUT, MQRC_OBJECT_TYPE_ERROR,
-       [](MQOD* od) { od->ObjectType = MQOT_PROCESS; }},
+       [](MQOD* od) { od->ObjectType = MQOT_NAMELIST; }},
       {"alias to nothing", "ALIAS.NOWHERE", MQOO_OUTPUT, MQRC_UNKNOWN_ALIAS_BASE_Q, nullptr},
       {"alias to a model", "ALIAS.MODEL", MQOO_OUTPUT, MQRC_ALIAS_BASE_Q_TYPE_ERROR, nullptr},
       {"remote for input", "REMOTE.Q", MQOO_INPUT_AS_Q_DEF, MQRC_OPTION_NOT_VALID_FOR_TYPE, nullptr},

@@ -259,5 +259,47 @@ TEST_F(TriggerTest, InquireAndSetTriggerAttributes) {
   EXPECT_EQ(c, Failed(MQRC_SELECTOR_NOT_FOR_TYPE));
 }
 
+TEST_F(TriggerTest, ProcessDefinitionsOpenForInquireOnly) {
+  MQOD od = {MQOD_DEFAULT};
+  od.ObjectType = MQOT_PROCESS;
+  SetField(od.ObjectName, "APP.PROCESS");
+  MQHOBJ h = MQHO_UNUSABLE_HOBJ;
+  Codes c;
+  MQOPEN(hconn_, &od, MQOO_INQUIRE, &h, &c.cc, &c.rc);
+  ASSERT_EQ(c, kOk);
+  MQLONG selectors[] = {1 /* MQIA_APPL_TYPE */, MQCA_PROCESS_NAME, 2001 /* MQCA_APPL_ID */,
+                        2007 /* MQCA_ENV_DATA */, 2021 /* MQCA_USER_DATA */};
+  MQLONG appl_type = 0;
+  char chars[48 + 256 + 128 + 128];
+  MQINQ(hconn_, h, 5, selectors, 1, &appl_type, sizeof chars, chars, &c.cc, &c.rc);
+  ASSERT_EQ(c, kOk);
+  EXPECT_EQ(appl_type, MQAT_UNIX);
+  EXPECT_EQ(FieldText(chars, 48), "APP.PROCESS");
+  EXPECT_EQ(FieldText(chars + 48, 256), "/usr/local/bin/app server");
+  EXPECT_EQ(FieldText(chars + 304, 128), "env data");
+  EXPECT_EQ(FieldText(chars + 432, 128), "user data");
+  MQLONG queue_selector = MQIA_CURRENT_Q_DEPTH;
+  MQINQ(hconn_, h, 1, &queue_selector, 1, &appl_type, 0, nullptr, &c.cc, &c.rc);
+  EXPECT_EQ(c, Failed(MQRC_SELECTOR_ERROR));
+  Close(&h);
+
+  struct Case {
+    const char* name;
+    MQLONG options;
+    MQLONG reason;
+  } cases[] = {
+      {"APP.PROCESS", MQOO_OUTPUT, MQRC_OPTION_NOT_VALID_FOR_TYPE},
+      {"APP.PROCESS", MQOO_INPUT_SHARED | MQOO_INQUIRE, MQRC_OPTION_NOT_VALID_FOR_TYPE},
+      {"APP.PROCESS", MQOO_SET, MQRC_OPTION_NOT_VALID_FOR_TYPE},
+      {"NO.SUCH.PROCESS", MQOO_INQUIRE, MQRC_UNKNOWN_OBJECT_NAME},
+      {"", MQOO_INQUIRE, MQRC_UNKNOWN_OBJECT_NAME},
+  };
+  for (const Case& k : cases) {
+    SetField(od.ObjectName, k.name);
+    MQOPEN(hconn_, &od, k.options, &h, &c.cc, &c.rc);
+    EXPECT_EQ(c, Failed(k.reason)) << k.name << " " << k.options;
+  }
+}
+
 }  // namespace
 }  // namespace kqm
