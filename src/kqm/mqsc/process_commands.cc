@@ -1,4 +1,4 @@
-// Process commands (tested by process_commands_test.cc).
+// Process commands (tested by executor_test.cc).
 #include "kqm/mqsc/process_commands.h"
 
 #include <algorithm>
