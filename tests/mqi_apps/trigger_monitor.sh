@@ -52,7 +52,7 @@ wait_for "$root/server.out" "got: first" || exit 1
 "$kqm" put QMT APP.Q "third"
 wait_for "$root/server.out" "done" || exit 1
 check "one start while the server ran" 1 "$(started)"
-check "what the server saw" "QName=APP.Q ProcessName=APP.SERVER TriggerData=data for the server ApplType=[   6] EnvData=env QMgrName=QMT
+check "what the server saw" "QName=APP.Q ProcessName=APP.SERVER TriggerData=data for the server ApplType=[    ] EnvData=env QMgrName=QMT
 got: first
 got: second
 got: third

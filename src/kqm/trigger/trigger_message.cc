@@ -1,7 +1,6 @@
 // MQTM and MQTMC2 (tested by trigger_message_test.cc).
 #include "kqm/trigger/trigger_message.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "kqm/store/message_context.h"
@@ -54,9 +53,7 @@ MQTMC2 BuildTmc2(const MQTM& tm, const std::string& qmgr_name) {
   CopyChars(tmc.QName, tm.QName);
   CopyChars(tmc.ProcessName, tm.ProcessName);
   CopyChars(tmc.TriggerData, tm.TriggerData);
-  char appl_type[16];
-  snprintf(appl_type, sizeof appl_type, "%4d", static_cast<int>(tm.ApplType));
-  SetField(tmc.ApplType, std::string(appl_type).substr(0, sizeof tmc.ApplType));
+  SetField(tmc.ApplType, "");  // always blanks, whatever the MQTM's ApplType
   CopyChars(tmc.ApplId, tm.ApplId);
   CopyChars(tmc.EnvData, tm.EnvData);
   CopyChars(tmc.UserData, tm.UserData);

@@ -21,8 +21,8 @@ MQTM BuildTriggerMessage(const QueueDef& queue, const ProcessDef& process);
 MQMD TriggerMessageDescriptor(const std::string& qmgr_name);
 
 /// The character form of `tm` for queue manager `qmgr_name`: every field blank-padded (a NUL in
-/// `tm` becomes a blank, so the result is one C string of MQTMC2_LENGTH_2 characters), ApplType
-/// right-aligned in its four characters.
+/// `tm` becomes a blank, so the result is one C string of MQTMC2_LENGTH_2 characters); ApplType
+/// is always blanks, as documented for MQTMC2.
 MQTMC2 BuildTmc2(const MQTM& tm, const std::string& qmgr_name);
 
 /// True when `data` of `length` bytes is a trigger message this queue manager can read.

@@ -29,7 +29,7 @@ TEST(TriggerMessage, Tmc2IsOneBlankPaddedStringOfTheTriggerMessage) {
   EXPECT_EQ(FieldText(tmc.QName), "APP.Q");
   EXPECT_EQ(FieldText(tmc.ProcessName), "APP.P");
   EXPECT_EQ(FieldText(tmc.TriggerData), "td");
-  EXPECT_EQ(std::string(tmc.ApplType, 4), "   6");
+  EXPECT_EQ(std::string(tmc.ApplType, 4), "    ") << "blanks, whatever the MQTM says";
   EXPECT_EQ(FieldText(tmc.ApplId), "/opt/app/server");
   EXPECT_EQ(FieldText(tmc.EnvData), "env");
   EXPECT_EQ(FieldText(tmc.UserData), "user");
