@@ -115,7 +115,7 @@ MQLONG Apply(Call* call, ObjectHandle* h, const std::vector<Change>& changes) {
       case MQIA_TRIGGER_MSG_PRIORITY: def.trigmpri = c.value; break;
       case MQCA_TRIGGER_DATA: def.trigdata = c.text; break;
     }
-    triggering = triggering || IsTriggerSelector(c.selector);
+    triggering = triggering || (IsTriggerSelector(c.selector) && c.selector != MQCA_TRIGGER_DATA);
   }
   if (!(s = UpdateQueueRow(db, row.id, def)).ok()) return s.reason();
   // Switching triggering on over messages that meet the conditions is a trigger event.

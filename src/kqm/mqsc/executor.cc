@@ -112,8 +112,14 @@ class Executor {
     for (const Setting& setting : c.settings) ApplySetting(setting, &def);
     Status status = store_->AlterQueue(def);
     if (!status.ok()) return StoreFailure(status, c.name);
-    // Triggering switched on over messages that meet the trigger conditions is a trigger event.
-    if (def.type == QueueType::kLocal && !(status = CheckStandingTrigger(store_, def.name)).ok()) {
+    // Triggering switched on (or changed) over messages that meet the trigger conditions is a
+    // trigger event.
+    bool triggering = std::any_of(c.settings.begin(), c.settings.end(), [](const Setting& s) {
+      return s.attr == Attr::kTrigger || s.attr == Attr::kTrigType || s.attr == Attr::kTrigDpth ||
+             s.attr == Attr::kTrigMPri || s.attr == Attr::kInitQ || s.attr == Attr::kProcess;
+    });
+    if (triggering && def.type == QueueType::kLocal &&
+        !(status = CheckStandingTrigger(store_, def.name)).ok()) {
       return StoreFailure(status, c.name);
     }
     return Ok(Msg::kQueueChanged);
