@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kqm/store/data_root.h"
@@ -16,7 +17,11 @@ namespace {
 constexpr off_t kMaxLogBytes = 1 << 20;
 
 thread_local const char* t_call = nullptr;
-thread_local std::string t_cause;
+// The cause lives in a plain buffer, which thread exit never destroys: an atexit handler may make
+// MQI calls (MQDISC) after the main thread's thread_local objects are gone.
+constexpr size_t kMaxCause = 1024;
+thread_local char t_cause[kMaxCause];
+thread_local size_t t_cause_length = 0;
 
 std::string ProgramName() {
   char name[64] = {};
@@ -67,7 +72,7 @@ bool Append(const std::string& path, const std::string& line) {
 CallScope::CallScope(const char* call) : outermost_(t_call == nullptr) {
   if (!outermost_) return;
   t_call = call;
-  t_cause.clear();
+  t_cause_length = 0;
 }
 
 CallScope::~CallScope() {
@@ -83,7 +88,8 @@ std::string DataRootErrorLogPath() { return DataRootFile("kqm-errors.log"); }
 
 void RecordStoreError(const std::string& db_path, int32_t reason, std::string_view text) {
   try {
-    t_cause.assign(text.data(), text.size());
+    t_cause_length = std::min(text.size(), kMaxCause);
+    std::copy_n(text.data(), t_cause_length, t_cause);
     std::string line = FormatLine(reason, text);
     if (!db_path.empty() && Append(ErrorLogPath(db_path), line)) return;
     Append(DataRootErrorLogPath(), line);
@@ -92,6 +98,6 @@ void RecordStoreError(const std::string& db_path, int32_t reason, std::string_vi
   }
 }
 
-const std::string& LastCallCause() { return t_cause; }
+std::string LastCallCause() { return std::string(t_cause, t_cause_length); }
 
 }  // namespace kqm

@@ -38,8 +38,8 @@ class CallScope {
 void RecordStoreError(const std::string& db_path, int32_t reason, std::string_view text);
 
 /// The store's text of the last failure recorded on this thread since the current (or last) MQI
-/// call began; empty when there was none.
-const std::string& LastCallCause();
+/// call began (its first 1024 characters); empty when there was none.
+std::string LastCallCause();
 
 /// The error log of the queue manager whose database file is `db_path`, and the data root's.
 std::string ErrorLogPath(const std::string& db_path);

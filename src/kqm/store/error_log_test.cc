@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -92,6 +93,28 @@ TEST(ErrorLogTest, LogIsRenamedPastItsLimit) {
   EXPECT_LE(st.st_size, (1 << 20) + 2000);
   ASSERT_TRUE(DeleteQueueManager("QM1").ok());
   EXPECT_NE(stat(QueueManagerDir("QM1").c_str(), &st), 0) << "the folder is removed with its logs";
+}
+
+// Regression: an MQI call made from an atexit handler (after the main thread's thread_local
+// objects were destroyed) used the freed cause of the last failure (found by fuzz_kqm_mqi under
+// ASan). The call and a new failure must work then, and the cause keeps its length limit.
+TEST(ErrorLogCause, UsableFromAnAtExitHandler) {
+  TempDataRoot root;
+  fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    RecordStoreError("", MQRC_UNEXPECTED_ERROR, std::string(2000, 'x'));
+    if (LastCallCause().size() != 1024) _exit(3);
+    atexit([] {
+      CallScope scope("MQDISC");
+      RecordStoreError("", MQRC_UNEXPECTED_ERROR, std::string(300, 'y'));
+      if (LastCallCause() != std::string(300, 'y')) _exit(4);
+    });
+    exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
