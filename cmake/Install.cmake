@@ -16,7 +16,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/korvane)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/korvane)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION share/korvane/examples
         PATTERN "*.log" EXCLUDE PATTERN "*.rpt" EXCLUDE PATTERN "*.usr" EXCLUDE PATTERN "*.iir" EXCLUDE
-        PATTERN "*.junit.xml" EXCLUDE PATTERN "*.html" EXCLUDE)
+        PATTERN "*.junit.xml" EXCLUDE PATTERN "*.html" EXCLUDE
+        # the programs an example starts (the triggered server) stay executable
+        PATTERN "*.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                   WORLD_READ WORLD_EXECUTE)
 install(FILES ${PROJECT_SOURCE_DIR}/schema/korvane.xsd ${PROJECT_SOURCE_DIR}/schema/korvane-msgset.xsd
               ${PROJECT_SOURCE_DIR}/schema/korvane-mqmd-rfh2.xsd
         DESTINATION share/korvane/schema)
