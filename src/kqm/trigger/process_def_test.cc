@@ -55,8 +55,8 @@ TEST_F(ProcessDefTest, DefineReadAndRefuse) {
   EXPECT_EQ(DeleteProcess(store.get(), "APP.P").reason(), MQRC_UNKNOWN_OBJECT_NAME);
 }
 
-TEST_F(ProcessDefTest, FormatOneDatabaseGainsTriggeringWhenOpened) {
-  // Make the database what a queue manager of the first format was: no trigger columns, no
+TEST_F(ProcessDefTest, FormatTwoDatabaseGainsTriggeringWhenOpened) {
+  // Make the database what a queue manager of format 2 was: no trigger columns, no
   // process table.
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(QueueManagerDbPath("QM1").c_str(), &raw), SQLITE_OK);
@@ -65,7 +65,7 @@ TEST_F(ProcessDefTest, FormatOneDatabaseGainsTriggeringWhenOpened) {
       "ALTER TABLE queues DROP COLUMN trigdpth; ALTER TABLE queues DROP COLUMN trigmpri;"
       "ALTER TABLE queues DROP COLUMN trigdata; ALTER TABLE queues DROP COLUMN initq;"
       "ALTER TABLE queues DROP COLUMN process; DROP TABLE processes;"
-      "UPDATE meta SET value = '1' WHERE key = 'format';";
+      "UPDATE meta SET value = '2' WHERE key = 'format';";
   ASSERT_EQ(sqlite3_exec(raw, downgrade, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
   sqlite3_close(raw);
 
