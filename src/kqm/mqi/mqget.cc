@@ -258,10 +258,10 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* wa
       durable = true;  // remove a persistent message durably: take it again with FULL sync
       continue;
     }
-    DeliverProperties(req.delivery, &msg, &out->props);
-    MQLONG warning = MQRC_NONE;
     std::optional<StoredMessage> as_stored;  // for a confirm-on-delivery report
     if (!browse && WantsRetrievalReport(msg.md.Report)) as_stored = msg;
+    DeliverProperties(req.delivery, &msg, &out->props);
+    MQLONG warning = MQRC_NONE;
     if (o & MQGMO_CONVERT) {
       warning = ConvertForGetter(req, call->conn()->qmgr.ccsid, &msg);
     }
