@@ -17,8 +17,10 @@
 #include "harness/driver/phases.h"
 #include "harness/log/catalogue.h"
 #include "harness/log/console.h"
+#include "harness/log/logged_errors.h"
 #include "harness/mq/open_resources.h"
 #include "harness/results/results_recorder.h"
+#include "harness/script/reference_check.h"
 
 namespace korvane {
 namespace {
@@ -71,11 +73,12 @@ void WriteHelp() {
       "       KorvaneS --help | --version\n"
       "\n"
       "Runs the tests of an XML script and writes its log, report and user log as the script's\n"
-      "Control section names them. The parameters are the script's %1%, %2%, ...; %n% is their count.\n"
+      "Control section names them. The parameters are the script's %1%, %2%, ... %n%.\n"
       "\n"
       "  --check    loads, parses and prepares the script and its message sets, without connecting to\n"
-      "             a queue manager, opening the log or report, or running a test; every problem found\n"
-      "             is written to the console\n"
+      "             a queue manager, opening the log, report or result files, or running a test, and\n"
+      "             looks for variable references that nothing defines; every problem found is\n"
+      "             written to the console with its line and column\n"
       "  --help     this text\n"
       "  --version  the version and the build date\n"
       "\n"
@@ -84,7 +87,8 @@ void WriteHelp() {
       "Exit status: the number of failed and incomplete tests and failed commands (at most 243); 255 no\n"
       "script named; 254 to 244 the start-up phase that failed (253 script not loaded, 252 not parsed,\n"
       "250 to 248 the log, report or user log not opened, 247 no connection, 246 and 245 message sets,\n"
-      "244 test preparation); --check exits 0 when it found no problem.\n");
+      "244 test preparation); --check exits 0 when it found no problem, else the code of the phase\n"
+      "that failed or the number of undefined variable references.\n");
 }
 
 void WriteUsage() {
@@ -120,37 +124,63 @@ int CompletedRunExitCode(const MCB& mcb) {
   return static_cast<int>(std::clamp<std::int64_t>(failures, 0, kMaxFailureExit));
 }
 
-int RunStartupPhases(MCB& mcb, std::span<const StartupPhase> phases, int argc, const char* const* argv) {
+namespace {
+
+// Runs the phases in order until one fails. A run records its start-up in the result files; a
+// check keeps no results, so it writes no JUnit or HTML file.
+int RunPhases(MCB& mcb, std::span<const StartupPhase> phases, int argc, const char* const* argv,
+              bool record_results) {
   for (const StartupPhase& phase : phases) {
+    LoggedErrors logged;  // what the phase writes to the log about its failure, for the console
     if (Guarded(mcb, phase.name, [&] { return phase.run(mcb, argc, argv); }) == -1) {
       ConsoleMsg(153, phase.name);
+      WriteConsole(logged.Text());
       mcb.Fail();  // a report that is open ends with E032
-      StartResultsIfAsked(mcb);
-      RecordStartupFailure(mcb, phase.name, phase.exit_code);
+      if (record_results) {
+        StartResultsIfAsked(mcb);
+        RecordStartupFailure(mcb, phase.name, phase.exit_code);
+      }
       return phase.exit_code;
     }
-    StartResultsIfAsked(mcb);
+    if (record_results) StartResultsIfAsked(mcb);
   }
   return 0;
 }
 
-namespace {
+// The check phases that read the script; the references are checked after them.
+constexpr std::size_t kCheckReadPhases = 3;
 
-// KorvaneS --check: the check phases; 0 when none failed, else the failed phase's exit code.
+// KorvaneS --check: the check phases and the variable references. The failed phase's exit code;
+// else the number of undefined references (at most 243); 0 when nothing was found.
 int CheckScript(MCB& mcb, int argc, const char* const* argv) {
   if (argc < 2) {
     WriteUsage();
     return kExitUsage;
   }
-  int failed_phase_code = RunStartupPhases(mcb, kCheckPhases, argc, argv);
+  const std::span<const StartupPhase> phases(kCheckPhases);
+  int failed_phase_code = RunPhases(mcb, phases.first(kCheckReadPhases), argc, argv, false);
+  int undefined = 0;
   if (failed_phase_code == 0) {
-    ConsoleMsg(kInfoDetail, "ScriptFile=\"" + mcb.script_file_name + "\" checked: no problem found");
+    // Undefined references do not stop the check: the phases after the parse do not depend on them.
+    undefined = std::max(0, Guarded(mcb, "CheckReferences", [&] { return ReportUndefinedReferences(mcb); }));
+    failed_phase_code = RunPhases(mcb, phases.subspan(kCheckReadPhases), argc, argv, false);
+  }
+  const std::string script = "ScriptFile=\"" + mcb.script_file_name + "\" checked: ";
+  if (failed_phase_code == 0 && undefined == 0) ConsoleMsg(kInfoDetail, script + "no problem found");
+  if (failed_phase_code == 0 && undefined > 0) {
+    ConsoleMsg(kErrorDetail, script + std::to_string(undefined) +
+                                 (undefined == 1 ? " undefined variable reference" : " undefined variable references"));
   }
   Guarded(mcb, "EndRun", [&] { return EndRun(mcb); });
-  return failed_phase_code;
+  if (failed_phase_code != 0) return failed_phase_code;
+  return std::min(undefined, kMaxFailureExit);
 }
 
 }  // namespace
+
+int RunStartupPhases(MCB& mcb, std::span<const StartupPhase> phases, int argc, const char* const* argv) {
+  return RunPhases(mcb, phases, argc, argv, true);
+}
 
 int RunKorvaneS(MCB& mcb, int argc, const char* const* argv) {
   if (argc < 2) {
@@ -164,6 +194,10 @@ int RunKorvaneS(MCB& mcb, int argc, const char* const* argv) {
     else WriteConsole(VersionLine());
     std::fflush(ConsoleStream());
     return 0;
+  }
+  if (option == "--check" && argc > 2 && (std::string_view(argv[2]) == "--help" || std::string_view(argv[2]) == "--version")) {
+    // The options mean the same after --check; a script of that name is ./--help.
+    return RunKorvaneS(mcb, argc - 1, argv + 1);
   }
   if (option == "--check") {
     const int code = CheckScript(mcb, argc - 1, argv + 1);

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "harness/core/build_info.h"
+#include "harness/core/control_info_blk.h"
+#include "harness/core/scoped_temp_dir.h"
 #include "harness/core/mcb.h"
 #include "harness/driver/exit_codes.h"
+#include "harness/log/catalogue.h"
 #include "harness/log/console_capture.h"
+#include "harness/values/find_or_create.h"
 
 namespace korvane {
 namespace {
@@ -122,6 +128,75 @@ TEST_F(StartupPhasesTest, AnExceptionIsAFailedPhase) {
   EXPECT_EQ(RunStartupPhases(other, throws, 2, argv), 244);
   EXPECT_TRUE(other.Failed());
   EXPECT_EQ(g_calls, (std::vector<std::string>{"oom", "throw"}));
+}
+
+int LogsItsCause(MCB& mcb, int, const char* const*) {
+  LogMsg(mcb, 155, "Amount", "Packed");
+  LogMsg(mcb, kErrorDetail, "Valid types are Char");
+  LogMsg(mcb, 135, "fine.xml");  // information stays in the log
+  LogMsg(mcb, 138, "records.xml");
+  return -1;
+}
+
+TEST_F(StartupPhasesTest, TheErrorsThatTheFailedPhaseLoggedFollowE153) {
+  ScopedTempDir dir;
+  mcb.control = std::make_unique<ControlInfoBlk>();
+  mcb.control->log_stream.reset(std::fopen(dir.File("run.log").c_str(), "w+"));
+  const StartupPhase phases[] = {{"Earlier", [](MCB& m, int, const char* const*) {
+                                    LogMsg(m, 138, "earlier.xml");  // a phase that succeeded: not repeated
+                                    return 0;
+                                  }, 247},
+                                 {"LoadAndParseMsgSetFiles", LogsItsCause, 246}};
+  EXPECT_EQ(RunStartupPhases(mcb, phases, 2, argv), 246);
+  EXPECT_EQ(console.Text(),
+            "E153 Fatal error during initialisation. Routine=LoadAndParseMsgSetFiles.\n"
+            "E155 Unknown type in definition <Element Name=\"Amount\" Type=\"Packed\"...>\n"
+            "E+++   Valid types are Char.\n"
+            "E138 Parse of MsgSet File=\"records.xml\" failed.\n");
+}
+
+TEST_F(StartupPhasesTest, TheErrorsKeptForTheConsoleAreBounded) {
+  ScopedTempDir dir;
+  mcb.control = std::make_unique<ControlInfoBlk>();
+  mcb.control->log_stream.reset(std::fopen(dir.File("run.log").c_str(), "w+"));
+  const StartupPhase phases[] = {{"PrepareTests", [](MCB& m, int, const char* const*) {
+                                    for (int i = 0; i < 105; ++i) LogMsg(m, kErrorDetail, "line " + std::to_string(i));
+                                    return -1;
+                                  }, 244}};
+  EXPECT_EQ(RunStartupPhases(mcb, phases, 2, argv), 244);
+  const std::string text = console.Text();
+  EXPECT_NE(text.find("E+++   line 99.\n"), std::string::npos);
+  EXPECT_EQ(text.find("line 100"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("E+++   5 further error lines are in the log.\n")) << text;
+}
+
+// --check reads and prepares the script but writes no log, report or result file and connects to
+// nothing; a script named like an option is reached through its folder.
+TEST(DriverCheckTest, WritesNoFilesAndReachesAScriptNamedLikeAnOption) {
+  ScopedTempDir dir;
+  const std::string junit = dir.File("env.junit.xml");
+  const std::string script = dir.Write("--help",
+      "<Korvane><Control><TestLog><File>" + dir.File("run.log") + "</File></TestLog>"
+      "<TestJUnit><File>" + dir.File("script.junit.xml") + "</File></TestJUnit>"
+      "<TestHtml><File>" + dir.File("script.html") + "</File></TestHtml></Control>"
+      "<Test Name=\"T\"><Str Name=\"x\">a</Str><StdOut>%x% %y%</StdOut></Test></Korvane>");
+  ::setenv("KORVANE_JUNIT", junit.c_str(), 1);
+  ::setenv("KORVANE_HTML", dir.File("env.html").c_str(), 1);
+  ConsoleCapture console;
+  MCB mcb;
+  const std::string dotted = dir.File("./--help");
+  const char* argv[] = {"KorvaneS", "--check", dotted.c_str(), nullptr};
+  EXPECT_EQ(RunKorvaneS(mcb, 3, argv), 1);
+  ::unsetenv("KORVANE_JUNIT");
+  ::unsetenv("KORVANE_HTML");
+  SetObjectFileReader({});  // the run installed the file reader; other tests expect none
+  const std::string text = console.Text();
+  EXPECT_NE(text.find("E046 Test Num=001     Variable Name=\"y\" not defined. Trying to resolve=%x% %y%.\n"
+                      "E+++   At line 1 column "), std::string::npos) << text;
+  EXPECT_NE(text.find("checked: 1 undefined variable reference.\n"), std::string::npos) << text;
+  for (const char* name : {"run.log", "script.junit.xml", "script.html", "env.junit.xml", "env.html"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "harness/log/catalogue.h"
 #include "harness/log/console.h"
 #include "harness/log/element_path.h"
+#include "harness/log/logged_errors.h"
 #include "harness/log/message_format.h"
 #include "harness/results/results_recorder.h"
 
@@ -60,6 +61,12 @@ bool Dropped(const Channel& channel, int number) {
   return channel.stream == nullptr && channel.fallback == Fallback::kErrorsToConsole && !IsErrorMessage(number);
 }
 
+// An error that went into the log file is kept for the console when a start-up phase collects them.
+void KeepLoggedError(const Channel& channel, int number, const std::string& text) {
+  if (channel.stream == nullptr || !IsErrorMessage(number)) return;
+  if (LoggedErrors* kept = LoggedErrors::Current()) kept->Keep(text);
+}
+
 }  // namespace
 
 std::string LogTimeText(MCB& mcb) {
@@ -74,6 +81,7 @@ void LogMsgArgs(MCB& mcb, int number, MsgArgs args) {
   const std::string text = FormatMessage(number, args);
   if (kept) RecordLogText(mcb, LogTimeText(mcb), text);
   if (!Dropped(channel, number)) WriteMessage(mcb, channel, number, text);
+  KeepLoggedError(channel, number, text);
 }
 
 void ReportMsgArgs(MCB& mcb, int number, MsgArgs args) {
@@ -89,7 +97,9 @@ void UserLogMsgArgs(MCB& mcb, int number, MsgArgs args) {
 void ConsoleMsgArgs(int number, MsgArgs args) { WriteConsole(FormatMessage(number, args)); }
 
 void LogElementPathMsg(MCB& mcb, int number, std::string_view path) {
-  WriteMessage(mcb, LogChannel(mcb), number, FormatElementPathMsg(number, path));
+  const std::string text = FormatElementPathMsg(number, path);
+  WriteMessage(mcb, LogChannel(mcb), number, text);
+  KeepLoggedError(LogChannel(mcb), number, text);
 }
 
 bool WriteUserLogEntry(MCB& mcb, std::string_view text) {

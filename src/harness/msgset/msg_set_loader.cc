@@ -53,7 +53,7 @@ int LoadOne(MCB& mcb, const MsgSetFileEntry& entry) {
       LogMsg(mcb, 137, path);
       return -1;
     }
-    if (ParseMsgSetText(mcb, *set, std::string_view(data.data(), static_cast<std::size_t>(length))) != 0) {
+    if (ParseMsgSetText(mcb, *set, std::string_view(data.data(), static_cast<std::size_t>(length)), path) != 0) {
       LogMsg(mcb, 138, path);
       return -1;
     }

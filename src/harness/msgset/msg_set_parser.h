@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "harness/core/blocks_fwd.h"
@@ -14,6 +15,8 @@
 namespace korvane {
 
 /// Parses `text` into `set`: templates join its definitions, messages its data tree. 0 or -1.
-int ParseMsgSetText(MCB& mcb, MsgSetHdr& set, std::string_view text);
+/// `file_name` is the file the compacted `text` was read from; the first refusal is followed by
+/// its place in that file (xml_place.h).
+int ParseMsgSetText(MCB& mcb, MsgSetHdr& set, std::string_view text, const std::string& file_name = "");
 
 }  // namespace korvane

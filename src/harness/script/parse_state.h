@@ -24,6 +24,9 @@ class ScriptParser {
   void OnEnd(const char* name);
   void OnCharacters(const char* text, int length);
 
+  /// True once the script has been refused.
+  bool Refused() const { return Failed(); }
+
  private:
   // Start tag (start_tag.cc).
   bool ReadAttributes(const char** attributes);

@@ -86,14 +86,22 @@ TEST(ResultEntries, RefusedValues) {
     const ParseOutcome out =
         ParseScript(std::string("<Korvane><Control>") + refusal.xml + "</Control></Korvane>");
     EXPECT_EQ(out.rc, -1) << refusal.name;
-    EXPECT_EQ(out.console, std::string(refusal.console) + "E015 Error during parsing.\n") << refusal.name;
+    // The place line names the entry's start tag, which follows "<Korvane><Control>".
+    const std::string xml = refusal.xml;
+    const std::string entry = xml.substr(1, xml.find_first_of(" >") - 1);
+    EXPECT_EQ(out.console, std::string(refusal.console) + "E+++   At line 1 column 19 of ScriptFile=\"case.xml\", element Korvane.Control." +
+                               entry + ".\nE015 Error during parsing.\n")
+        << refusal.name;
   }
 }
 
 TEST(ResultEntries, BelongInControlOnly) {
   const ParseOutcome out = ParseScript(R"x(<Korvane><Test Name="T"><TestJUnit/></Test></Korvane>)x");
   EXPECT_EQ(out.rc, -1);
-  EXPECT_EQ(out.console, "E022 Use of <TestJUnit> within element Test is invalid.\nE015 Error during parsing.\n");
+  EXPECT_EQ(out.console,
+            "E022 Use of <TestJUnit> within element Test is invalid.\n"
+            "E+++   At line 1 column 25 of ScriptFile=\"case.xml\", element Korvane.Test.TestJUnit.\n"
+            "E015 Error during parsing.\n");
 }
 
 }  // namespace

@@ -109,14 +109,16 @@ TEST(ParserLimits, NamesAndValuesUpTo256CharactersAreAccepted) {
   const std::string value257(257, 'v');
   ParseOutcome too_long = ParseScript("<Korvane><Test Name=\"" + value257 + "\"/></Korvane>");
   EXPECT_EQ(too_long.rc, -1);
-  EXPECT_EQ(too_long.console, "E018 Name=\"" + value257 + "\" exceeds maximum length 256 for an attribute.\n"
-                              "E015 Error during parsing.\n");
+  const std::string place = "E+++   At line 1 column 10 of ScriptFile=\"case.xml\", element Korvane.";
+  EXPECT_EQ(too_long.console, "E018 Name=\"" + value257 + "\" exceeds maximum length 256 for an attribute.\n" +
+                                  place + "Test.\nE015 Error during parsing.\n");
 
   ParseOutcome name256 = ParseScript("<Korvane><" + value256 + "/></Korvane>");
-  EXPECT_EQ(name256.console, "E013 Unknown element=Korvane." + value256 + ".\nE015 Error during parsing.\n");
+  EXPECT_EQ(name256.console, "E013 Unknown element=Korvane." + value256 + ".\n" + place + value256 +
+                                 ".\nE015 Error during parsing.\n");
   ParseOutcome name257 = ParseScript("<Korvane><" + value257 + "/></Korvane>");
-  EXPECT_EQ(name257.console, "E018 Element=\"" + value257 +
-                                 "\" exceeds maximum length 256 for an attribute.\nE015 Error during parsing.\n");
+  EXPECT_EQ(name257.console, "E018 Element=\"" + value257 + "\" exceeds maximum length 256 for an attribute.\n" +
+                                 place + value257 + ".\nE015 Error during parsing.\n");
 }
 
 TEST(ParserFlags, CommandsSetTheirUsageFlagsWhereverTheyStand) {
