@@ -14,7 +14,7 @@
 #include "harness/core/alloc_failure.h"
 #include "harness/core/mcb.h"
 #include "harness/core/numbers.h"
-#include "harness/driver/xml_place.h"
+#include "harness/driver/xml_parse_context.h"
 #include "harness/log/catalogue.h"
 #include "harness/log/element_path.h"
 #include "harness/log/message_writers.h"
@@ -60,7 +60,8 @@ class MsgSetParser {
     char_data_->append(text, static_cast<std::size_t>(length));
   }
   bool failed() const { return failed_; }
-  bool mcb_failed() const { return mcb_.Failed(); }
+  /// True once the set (or, through a number it holds, the run) has been refused.
+  bool Refused() const { return failed_ || mcb_.Failed(); }
   MCB& mcb() { return mcb_; }
 
  private:
@@ -364,43 +365,6 @@ void MsgSetParser::OnEnd(const char* name) {
   codes_[level] = kData;
 }
 
-// What the callbacks share: the parser, expat's own state (for the byte offsets of the tags) and
-// the start tags still open, so that the first refusal is followed by its place in the file.
-struct ParseContext {
-  MsgSetParser& parser;
-  XML_Parser xml;
-  XmlRefusalPlace place;
-
-  std::size_t Offset() const {
-    const XML_Index at = XML_GetCurrentByteIndex(xml);
-    return at < 0 ? 0 : static_cast<std::size_t>(at);
-  }
-  // Runs one callback; when it refused the set, the place line follows the refusal's messages.
-  template <class Callback>
-  void Run(Callback callback) {
-    const bool failed_before = parser.failed() || parser.mcb_failed();
-    callback();
-    if (!failed_before && (parser.failed() || parser.mcb_failed())) {
-      LogMsg(parser.mcb(), kErrorDetail, place.OfOpenElement());
-    }
-  }
-};
-
-void XMLCALL StartHandler(void* user, const XML_Char* name, const XML_Char** attributes) {
-  auto& context = *static_cast<ParseContext*>(user);
-  context.place.Open(name, context.Offset());
-  context.Run([&] { context.parser.OnStart(name, attributes); });
-}
-void XMLCALL EndHandler(void* user, const XML_Char* name) {
-  auto& context = *static_cast<ParseContext*>(user);
-  context.Run([&] { context.parser.OnEnd(name); });
-  context.place.Close();
-}
-void XMLCALL CharacterHandler(void* user, const XML_Char* text, int length) {
-  auto& context = *static_cast<ParseContext*>(user);
-  context.Run([&] { context.parser.OnCharacters(text, length); });
-}
-
 }  // namespace
 
 int ParseMsgSetText(MCB& mcb, MsgSetHdr& set, std::string_view text, const std::string& file_name) {
@@ -410,14 +374,13 @@ int ParseMsgSetText(MCB& mcb, MsgSetHdr& set, std::string_view text, const std::
     ReportAllocFailure(mcb, sizeof(void*), "XML_Parser", __LINE__, __FILE__, AllocReport::kLog);
     return -1;
   }
-  ParseContext context{parser, xml, XmlRefusalPlace(file_name, "MsgSet File=\"" + file_name + "\"", text)};
-  XML_SetUserData(xml, &context);
-  XML_SetElementHandler(xml, StartHandler, EndHandler);
-  XML_SetCharacterDataHandler(xml, CharacterHandler);
+  XmlParseContext<MsgSetParser> context(
+      parser, xml, XmlRefusalPlace(file_name, "MsgSet File=\"" + file_name + "\"", text),
+      [](MsgSetParser& refused, const std::string& place) { LogMsg(refused.mcb(), kErrorDetail, place); });
   int rc = 0;
   if (XML_Parse(xml, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_ERROR) {
     LogMsg(mcb, 14, XML_ErrorString(XML_GetErrorCode(xml)));
-    LogMsg(mcb, kErrorDetail, context.place.OfOffset(context.Offset()));
+    LogMsg(mcb, kErrorDetail, context.PlaceOfError());
     rc = -1;
   }
   XML_ParserFree(xml);

@@ -10,7 +10,7 @@
 #include "harness/core/alloc_failure.h"
 #include "harness/core/mcb.h"
 #include "harness/driver/phases.h"
-#include "harness/driver/xml_place.h"
+#include "harness/driver/xml_parse_context.h"
 #include "harness/log/catalogue.h"
 #include "harness/script/cse.h"
 #include "harness/script/parse_state.h"
@@ -20,45 +20,6 @@ namespace korvane {
 namespace {
 
 constexpr int kMaxDepth = kMaxParseDepth;  // 16: the 17th level is refused
-
-// What the callbacks share: the parser, expat's own state (for the byte offsets of the tags) and
-// the start tags still open, so that the first refusal is followed by its place in the file.
-struct ParseContext {
-  ScriptParser& parser;
-  XML_Parser xml;
-  XmlRefusalPlace place;
-
-  std::size_t Offset() const {
-    const XML_Index at = XML_GetCurrentByteIndex(xml);
-    return at < 0 ? 0 : static_cast<std::size_t>(at);
-  }
-  // Runs one callback; when it refused the script, the place line follows the refusal's messages.
-  template <class Callback>
-  void Run(Callback callback) {
-    const bool failed_before = parser.Refused();
-    callback();
-    if (!failed_before && parser.Refused()) {
-      ConsoleMsg(kErrorDetail, place.OfOpenElement());
-    }
-  }
-};
-
-void XMLCALL StartHandler(void* user, const XML_Char* name, const XML_Char** attributes) {
-  auto& context = *static_cast<ParseContext*>(user);
-  context.place.Open(name, context.Offset());
-  context.Run([&] { context.parser.OnStart(name, attributes); });
-}
-
-void XMLCALL EndHandler(void* user, const XML_Char* name) {
-  auto& context = *static_cast<ParseContext*>(user);
-  context.Run([&] { context.parser.OnEnd(name); });
-  context.place.Close();
-}
-
-void XMLCALL CharacterHandler(void* user, const XML_Char* text, int length) {
-  auto& context = *static_cast<ParseContext*>(user);
-  context.Run([&] { context.parser.OnCharacters(text, length); });
-}
 
 void XMLCALL CommentHandler(void*, const XML_Char*) {}
 
@@ -89,17 +50,16 @@ int ParseScriptFile(MCB& mcb) {
     length = static_cast<std::int32_t>(mcb.script_text.size());
   }
   const char* text = mcb.script_text.empty() ? "" : mcb.script_text.data();
-  ParseContext context{parser, xml,
-                       XmlRefusalPlace(mcb.script_file_name, "ScriptFile=\"" + mcb.script_file_name + "\"",
-                                       std::string_view(text, static_cast<std::size_t>(length)))};
-  XML_SetUserData(xml, &context);
-  XML_SetElementHandler(xml, StartHandler, EndHandler);
-  XML_SetCharacterDataHandler(xml, CharacterHandler);
+  XmlParseContext<ScriptParser> context(
+      parser, xml,
+      XmlRefusalPlace(mcb.script_file_name, "ScriptFile=\"" + mcb.script_file_name + "\"",
+                      std::string_view(text, static_cast<std::size_t>(length))),
+      [](ScriptParser&, const std::string& place) { ConsoleMsg(kErrorDetail, place); });
   XML_SetCommentHandler(xml, CommentHandler);
 
   if (XML_Parse(xml, text, length, 1) == XML_STATUS_ERROR) {
     ConsoleMsg(14, XML_ErrorString(XML_GetErrorCode(xml)));
-    ConsoleMsg(kErrorDetail, context.place.OfOffset(context.Offset()));
+    ConsoleMsg(kErrorDetail, context.PlaceOfError());
     XML_ParserFree(xml);
     mcb.Fail();
     return -1;
