@@ -74,6 +74,7 @@ struct MCB {
   std::vector<char> script_text;  // the compacted script, zero-filled behind; empty once released
   std::string script_name;        // file name without directory and extension
   std::int32_t script_length = 0; // compacted length of script_text
+  bool check_only = false;        // KorvaneS --check: the parse skips the elements it can and goes on
 
   std::int32_t failure = 0;  // 0, or kFailed once anything failed
 

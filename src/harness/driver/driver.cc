@@ -157,14 +157,16 @@ int CheckScript(MCB& mcb, int argc, const char* const* argv) {
     WriteUsage();
     return kExitUsage;
   }
+  mcb.check_only = true;
   const std::span<const StartupPhase> phases(kCheckPhases);
   int failed_phase_code = RunPhases(mcb, phases.first(kCheckReadPhases), argc, argv, false);
   int undefined = 0;
-  if (failed_phase_code == 0) {
-    // Undefined references do not stop the check: the phases after the parse do not depend on them.
+  // Undefined references do not stop the check, and a refused parse does not stop the search for
+  // them: it reads the script file again by itself.
+  if (failed_phase_code == 0 || failed_phase_code == kExitParseScriptFile) {
     undefined = std::max(0, Guarded(mcb, "CheckReferences", [&] { return ReportUndefinedReferences(mcb); }));
-    failed_phase_code = RunPhases(mcb, phases.subspan(kCheckReadPhases), argc, argv, false);
   }
+  if (failed_phase_code == 0) failed_phase_code = RunPhases(mcb, phases.subspan(kCheckReadPhases), argc, argv, false);
   const std::string script = "ScriptFile=\"" + mcb.script_file_name + "\" checked: ";
   if (failed_phase_code == 0 && undefined == 0) ConsoleMsg(kInfoDetail, script + "no problem found");
   if (failed_phase_code == 0 && undefined > 0) {

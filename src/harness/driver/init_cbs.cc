@@ -40,8 +40,10 @@ bool Allocate(MCB& mcb, Holder& holder, const char* tag, int line) {
 
 int InitCBs(MCB& mcb, int argc, const char* const* argv) {
   Clock* clock = mcb.clock;
+  const bool check_only = mcb.check_only;  // how the driver runs the phases
   mcb = MCB();
   mcb.clock = clock;
+  mcb.check_only = check_only;
 
   mcb.time_text = FormatLocalTime(*clock, clock->Now());
   ConsoleMsg(1, mcb.time_text, BuildDate(), BuildTime());

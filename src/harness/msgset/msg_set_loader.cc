@@ -77,13 +77,18 @@ int LoadOne(MCB& mcb, const MsgSetFileEntry& entry) {
 
 int LoadAndParseMsgSetFiles(MCB& mcb) {
   if (!mcb.control) return 0;
+  int refused = 0;
   for (const auto& entry : mcb.control->msg_set_files) {
     if (LoadOne(mcb, entry) != 0) {
       mcb.Fail();
-      return -1;
+      if (!mcb.check_only) return -1;
+      ++refused;  // a check reads the other files too, each on its own
+      mcb.failure = 0;
     }
   }
-  return 0;
+  if (refused == 0) return 0;
+  mcb.Fail();
+  return -1;
 }
 
 }  // namespace korvane

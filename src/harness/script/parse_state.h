@@ -26,6 +26,12 @@ class ScriptParser {
 
   /// True once the script has been refused.
   bool Refused() const { return Failed(); }
+  /// After a refusal has been reported: when checking (mcb.check_only) and the refusal came before
+  /// the element did anything (an unknown element, a name or attribute refused at its start tag),
+  /// the element and its content are skipped and the parse goes on; the failure is kept for the end.
+  void SkipRefusedElement();
+  /// The refusals skipped so far.
+  int SkippedRefusals() const { return skipped_refusals_; }
 
  private:
   // Start tag (start_tag.cc).
@@ -99,9 +105,15 @@ class ScriptParser {
   std::string AttrText(Attr attr) const;
   bool AttrGiven(Attr attr) const;
 
+  /// Marks the refusal being written as one that SkipRefusedElement may skip.
+  void RefusalCanBeSkipped() { skippable_ = true; }
+
   MCB& mcb_;
   /// The test whose element is open, or none (outside tests and inside Defaults).
   TestInfoBlk* test_ = nullptr;
+  bool skippable_ = false;
+  int skipping_ = 0;  // open elements inside a skipped one, the skipped one included
+  int skipped_refusals_ = 0;
 };
 
 }  // namespace korvane

@@ -197,10 +197,11 @@ std::vector<UndefinedReference> ReferenceScan::Run() {
   XML_SetUserData(xml_, this);
   XML_SetElementHandler(xml_, OnStart, OnEnd);
   XML_SetCharacterDataHandler(xml_, OnText);
-  // The script has been parsed already; a text that is no longer well-formed is checked as far as it goes.
-  XML_Parse(xml_, text_.data(), static_cast<int>(text_.size()), 1);
+  // A text that is not well-formed has been refused by the parse (E014) and is not looked at.
+  const bool well_formed = XML_Parse(xml_, text_.data(), static_cast<int>(text_.size()), 1) != XML_STATUS_ERROR;
   XML_ParserFree(xml_);
   xml_ = nullptr;
+  if (!well_formed) return {};
 
   const Scope none;
   std::vector<UndefinedReference> undefined;

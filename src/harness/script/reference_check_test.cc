@@ -64,7 +64,8 @@ TEST(ReferenceCheck, TheOffsetIsThatOfTheElement) {
   ASSERT_EQ(undefined.size(), 1u);
   EXPECT_EQ(undefined[0].offset, script.find("<StdOut>"));
   EXPECT_EQ(undefined[0].text, "%nope%");
-  EXPECT_TRUE(FindUndefinedReferences("<Korvane><Test>", Provided).empty());
+  // A text that is not well-formed is left to the parse's E014.
+  EXPECT_TRUE(FindUndefinedReferences("<Korvane><Test><StdOut>%nope%</StdOut>", Provided).empty());
 }
 
 }  // namespace

@@ -21,11 +21,13 @@ struct ParseOutcome {
   std::unique_ptr<MCB> mcb;
 };
 
-/// Compacts `xml` as the loader does, parses it and dumps the result.
-inline ParseOutcome ParseScript(std::string_view xml) {
+/// Compacts `xml` as the loader does, parses it (as KorvaneS --check does when `checking`) and dumps
+/// the result.
+inline ParseOutcome ParseScript(std::string_view xml, bool checking = false) {
   ParseOutcome out;
   out.mcb = std::make_unique<MCB>();
   MCB& mcb = *out.mcb;
+  mcb.check_only = checking;
   EnsureScriptWorkAreas(mcb);
   mcb.script_file_name = "case.xml";
   mcb.script_text.assign(xml.begin(), xml.end());

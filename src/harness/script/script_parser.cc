@@ -54,7 +54,10 @@ int ParseScriptFile(MCB& mcb) {
       parser, xml,
       XmlRefusalPlace(mcb.script_file_name, "ScriptFile=\"" + mcb.script_file_name + "\"",
                       std::string_view(text, static_cast<std::size_t>(length))),
-      [](ScriptParser&, const std::string& place) { ConsoleMsg(kErrorDetail, place); });
+      [](ScriptParser& refused, const std::string& place) {
+        ConsoleMsg(kErrorDetail, place);
+        refused.SkipRefusedElement();
+      });
   XML_SetCommentHandler(xml, CommentHandler);
 
   if (XML_Parse(xml, text, length, 1) == XML_STATUS_ERROR) {
@@ -65,6 +68,7 @@ int ParseScriptFile(MCB& mcb) {
     return -1;
   }
   XML_ParserFree(xml);
+  if (parser.SkippedRefusals() > 0) mcb.Fail();  // the refusals skipped while checking
   mcb.script_text.clear();
   mcb.script_text.shrink_to_fit();
   mcb.char_data.clear();
@@ -79,12 +83,17 @@ int ParseScriptFile(MCB& mcb) {
 // --- the three callbacks -------------------------------------------------------------------
 
 void ScriptParser::OnStart(const char* name, const char** attributes) {
+  if (skipping_ > 0) {
+    ++skipping_;
+    return;
+  }
   if (Failed()) return;
   try {
     mcb_.char_data.clear();
     std::string_view element(name);
     if (element.size() > kMaxValueLength) {
       ConsoleMsg(18, "Element", element, static_cast<int>(kMaxValueLength));
+      RefusalCanBeSkipped();
       Fail();
       return;
     }
@@ -92,6 +101,7 @@ void ScriptParser::OnStart(const char* name, const char** attributes) {
     mcb_.elements.names[depth].Set(element);
     ElementCode code = LookupElement(element);
     if (code == ElementCode::kUnknown) {
+      RefusalCanBeSkipped();
       RefuseWithPath(13);
       return;
     }
@@ -126,6 +136,10 @@ void ScriptParser::OnStart(const char* name, const char** attributes) {
 }
 
 void ScriptParser::OnEnd(const char* name) {
+  if (skipping_ > 0) {
+    --skipping_;  // the skipped element's own end tag brings it to 0
+    return;
+  }
   if (Failed()) return;
   try {
     --mcb_.parse_depth;
@@ -151,7 +165,7 @@ void ScriptParser::OnEnd(const char* name) {
 }
 
 void ScriptParser::OnCharacters(const char* text, int length) {
-  if (Failed() || length <= 0) return;
+  if (skipping_ > 0 || Failed() || length <= 0) return;
   try {
     mcb_.char_data.append(text, static_cast<std::size_t>(length));
   } catch (const std::bad_alloc&) {
@@ -160,6 +174,20 @@ void ScriptParser::OnCharacters(const char* text, int length) {
     ReportAllocFailure(mcb_, asked / 8 * 8 + 16, "ParseCharData", __LINE__, __FILE__,
                        AllocReport::kConsole);
   }
+}
+
+void ScriptParser::SkipRefusedElement() {
+  const bool skippable = skippable_;
+  skippable_ = false;
+  if (!mcb_.check_only || !skippable || !Failed()) return;
+  // Nothing of the element has been built: its start tag is forgotten and its content skipped.
+  const int depth = mcb_.parse_depth;
+  mcb_.elements.names[depth].Clear();
+  mcb_.elements.codes[depth] = 0;
+  mcb_.char_data.clear();
+  mcb_.failure = 0;
+  skipping_ = 1;
+  ++skipped_refusals_;
 }
 
 // --- shared helpers --------------------------------------------------------------------------

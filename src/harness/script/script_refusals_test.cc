@@ -406,3 +406,36 @@ INSTANTIATE_TEST_SUITE_P(Parser, RefusedScript, testing::ValuesIn(kRefused),
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// A check (mcb.check_only) skips an element refused at its start tag and goes on, so one check shows
+// every refusal of that kind; a refusal after the element has done anything still ends the parse.
+TEST(CheckedParse, SkipsTheElementsRefusedAtTheirStartTag) {
+  ParseOutcome out = ParseScript(
+      R"x(<Korvane><Test Name="A"><PutMgs><Q>X</Q></PutMgs><Str Name="s">a</Str></Test>)x"
+      R"x(<Test Name="B"><PutMsg DataVariable="m"><Q>Y</Q></PutMsg><GetMsg/></Test></Korvane>)x",
+      true);
+  EXPECT_EQ(out.rc, -1);
+  EXPECT_TRUE(out.mcb->Failed());
+  EXPECT_EQ(out.console,
+            "E013 Unknown element=Korvane.Test.PutMgs.\n"
+            "E+++   At line 1 column 25 of ScriptFile=\"case.xml\", element Korvane.Test.PutMgs.\n"
+            "E083 DataVariable=\"m\" invalid attribute.\n"
+            "E+++   At line 1 column 93 of ScriptFile=\"case.xml\", element Korvane.Test.PutMsg.\n"
+            "E015 Error during parsing.\n");
+  // What the skipped elements held is not built; the rest is.
+  EXPECT_EQ(out.dump.find("PutMgs"), std::string::npos);
+  EXPECT_NE(out.dump.find("test A"), std::string::npos) << out.dump;
+
+  ParseOutcome stops = ParseScript(
+      R"x(<Korvane><Test><PutMsg/></Test><Test Name="B"><Foo/></Test></Korvane>)x", true);
+  EXPECT_EQ(stops.console,
+            "E023 Name= attribute missing. Element=Korvane.Test.\n"
+            "E+++   At line 1 column 10 of ScriptFile=\"case.xml\", element Korvane.Test.\n"
+            "E015 Error during parsing.\n");
+}
+
+}  // namespace
+}  // namespace korvane

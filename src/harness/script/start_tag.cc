@@ -21,12 +21,14 @@ bool ScriptParser::ReadAttributes(const char** attributes) {
     std::string_view value(attributes[i + 1] != nullptr ? attributes[i + 1] : "");
     if (value.size() > kMaxValueLength) {
       ConsoleMsg(18, name, value, static_cast<int>(kMaxValueLength));
+      RefusalCanBeSkipped();
       Fail();
       return false;
     }
     std::optional<Attr> attr = FindAttribute(name);
     if (!attr || !IsScriptAttribute(*attr)) {
       ConsoleMsg(83, name, value);
+      RefusalCanBeSkipped();
       Fail();
       return false;
     }
