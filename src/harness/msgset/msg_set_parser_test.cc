@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "harness/driver/xml_compaction.h"
 #include "harness/msgset/msgset_test_fixture.h"
 
 namespace korvane {
@@ -139,6 +140,35 @@ TEST_F(MsgSetParserTest, MessageDataDepthIsLimited) {
   EXPECT_NE(Console().find("E140 Exceeded maximum logical tag depth. Element=\"MsgSet.Messages.Msg.d3."),
             std::string::npos)
       << Console();
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The first refusal of a file is followed by its place in the file as written (read again, so the
+// compaction's dropped blanks are counted); a malformed file has the place where the parse stopped.
+TEST_F(MsgSetParserTest, ARefusalIsFollowedByItsPlaceInTheFile) {
+  const std::string original =
+      "<MsgSet>\n  <MessageTemplates>\n    <MsgDef Type=\"M\">\n      <Element Name=\"A\" Kind=\"x\"/>\n"
+      "    </MsgDef>\n  </MessageTemplates>\n</MsgSet>\n";
+  const std::string path = dir_.Write("set.xml", original);
+  std::string compacted = original;
+  compacted.resize(CompactXmlText(compacted.data(), compacted.size()));
+  EXPECT_EQ(ParseMsgSetText(mcb_, Set(), compacted, path), -1);
+  EXPECT_EQ(Console(), "E083 Kind=\"x\" invalid attribute.\n"
+                       "E+++   At line 4 column 7 of MsgSet File=\"" + path +
+                           "\", element MsgSet.MessageTemplates.MsgDef.Element.\n"
+                       "E015 Error during parsing.\n");
+
+  MCB fresh;
+  fresh.control = std::make_unique<ControlInfoBlk>();
+  ConsoleCapture console;
+  EXPECT_EQ(ParseMsgSetText(fresh, *FindOrCreateMsgSet(fresh, "S"), "<MsgSet>\n<Messages>\n</MsgSet>", "none.xml"), -1);
+  EXPECT_EQ(console.Text(), "E014 EXPAT parser error=\"mismatched tag\".\n"
+                            "E+++   At line 3 column 3 of MsgSet File=\"none.xml\".\n");
 }
 
 }  // namespace
