@@ -19,6 +19,10 @@ using Lines = std::vector<std::string>;
 
 class VarCmdTest : public ExecTest {
  protected:
+  // A test in this process may have left a reader of List and Table files installed.
+  VarCmdTest() { SetObjectFileReader(nullptr); }
+  ~VarCmdTest() override { SetObjectFileReader(nullptr); }
+
   static std::unique_ptr<VarBlk> Block(VarType type, std::string name, std::string value, std::string format = "") {
     auto blk = std::make_unique<VarBlk>(type);
     blk->name = std::move(name);
