@@ -19,6 +19,18 @@ MQCHARV Name(const char* text) {
   return v;
 }
 
+// A message an application built itself: one MQRFH2 with the name/value folder `xml`, then "body".
+std::string AppHeader(const std::string& xml) {
+  std::string folder = xml;
+  folder.resize((folder.size() + 3) / 4 * 4, ' ');
+  MQRFH2 h = {MQRFH2_DEFAULT};
+  memcpy(h.Format, MQFMT_STRING, 8);
+  h.StrucLength = static_cast<MQLONG>(sizeof h + 4 + folder.size());
+  MQLONG n = static_cast<MQLONG>(folder.size());
+  return std::string(reinterpret_cast<const char*>(&h), sizeof h) +
+         std::string(reinterpret_cast<const char*>(&n), 4) + folder + "body";
+}
+
 class PropertiesTest : public MqiTest {
  protected:
   void SetUp() override {
@@ -454,16 +466,6 @@ TEST_F(PropertiesTest, HandlesBelongToTheirConnection) {
 TEST_F(PropertiesTest, CompatibilityKeepsOnlyApplicationFolders) {
   MQHOBJ out = Open("KORVANE.IN", MQOO_OUTPUT);
   MQHOBJ in = Open("KORVANE.IN", MQOO_INPUT_SHARED);
-  auto header = [](const std::string& xml) {
-    std::string folder = xml;
-    folder.resize((folder.size() + 3) / 4 * 4, ' ');
-    MQRFH2 h = {MQRFH2_DEFAULT};
-    memcpy(h.Format, MQFMT_STRING, 8);
-    h.StrucLength = static_cast<MQLONG>(sizeof h + 4 + folder.size());
-    MQLONG n = static_cast<MQLONG>(folder.size());
-    return std::string(reinterpret_cast<const char*>(&h), sizeof h) +
-           std::string(reinterpret_cast<const char*>(&n), 4) + folder + "body";
-  };
   struct Case {
     std::string xml;
     bool kept;
@@ -474,7 +476,7 @@ TEST_F(PropertiesTest, CompatibilityKeepsOnlyApplicationFolders) {
       {"<other content='properties'><x>1</x></other>", false},
   };
   for (const Case& c : cases) {
-    std::string data = header(c.xml);
+    std::string data = AppHeader(c.xml);
     MQMD md = {MQMD_DEFAULT};
     memcpy(md.Format, MQFMT_RF_HEADER_2, 8);
     ASSERT_EQ(Put(out, data, &md), kOk);
@@ -486,6 +488,108 @@ TEST_F(PropertiesTest, CompatibilityKeepsOnlyApplicationFolders) {
     if (!c.kept) {
       EXPECT_EQ(text, "body");
     }
+  }
+}
+
+// The queue's PROPCTL decides for MQGMO_PROPERTIES_AS_Q_DEF: per value, a message put with a
+// usr property through a handle and a message whose MQRFH2 holds only a non-application folder,
+// got without a handle and with one; MQINQ answers the value. An alias's own PROPCTL applies.
+TEST_F(PropertiesTest, QueuePropctlDecidesWherePropertiesGo) {
+  ASSERT_EQ(SetString("Colour", "red"), kOk);
+  const std::string other = AppHeader("<mqps><Top>t</Top></mqps>");
+  enum Arrives { kRfh2, kData };  // the data with the MQRFH2 as stored, or without it
+  struct Case {
+    const char* name;
+    MQLONG propctl;
+    bool alias;              // got through an alias of that PROPCTL over a COMPAT queue
+    Arrives usr_no_handle;   // the usr property, no handle
+    Arrives other_no_handle; // the mqps folder, no handle
+    Arrives usr_handle;      // the usr property, with a handle (kData: the handle has it)
+  } cases[] = {
+      {"COMPAT", MQPROP_COMPATIBILITY, false, kRfh2, kData, kData},
+      {"NONE", MQPROP_NONE, false, kData, kData, kData},
+      {"ALL", MQPROP_ALL, false, kRfh2, kRfh2, kData},
+      {"FORCE", MQPROP_FORCE_MQRFH2, false, kRfh2, kRfh2, kRfh2},
+      {"V6COMPAT", MQPROP_V6COMPAT, false, kRfh2, kRfh2, kData},
+      {"alias NONE", MQPROP_NONE, true, kData, kData, kData},
+      {"alias FORCE", MQPROP_FORCE_MQRFH2, true, kRfh2, kRfh2, kRfh2},
+  };
+  std::string stored;  // the usr message as it is on the queue (the MQRFH2 MQPUT built)
+  for (const Case& c : cases) {
+    QueueDef local = QueueDef::Defaults("P.Q", QueueType::kLocal);
+    local.propctl = c.alias ? MQPROP_COMPATIBILITY : c.propctl;
+    Define(local);
+    QueueDef alias = QueueDef::Defaults("P.ALIAS", QueueType::kAlias);
+    alias.target = "P.Q";
+    alias.propctl = c.propctl;
+    Define(alias);
+    const char* name = c.alias ? "P.ALIAS" : "P.Q";
+    MQHOBJ q = Open(name, MQOO_OUTPUT | MQOO_INPUT_SHARED | MQOO_INQUIRE);
+
+    MQLONG selector = MQIA_PROPERTY_CONTROL, value = -1;
+    Codes inq;
+    MQINQ(hconn_, q, 1, &selector, 1, &value, 0, nullptr, &inq.cc, &inq.rc);
+    EXPECT_EQ(inq, kOk) << c.name;
+    EXPECT_EQ(value, c.propctl) << c.name;
+
+    auto put_usr = [&] {
+      MQMD md = {MQMD_DEFAULT};
+      memcpy(md.Format, MQFMT_STRING, 8);
+      MQPMO pmo = {MQPMO_DEFAULT};
+      pmo.Version = MQPMO_VERSION_3;
+      pmo.NewMsgHandle = hmsg_;
+      Codes p;
+      MQPUT(hconn_, q, &md, &pmo, 5, const_cast<char*>("hello"), &p.cc, &p.rc);
+      ASSERT_EQ(p, kOk) << c.name;
+    };
+    // Without a handle.
+    put_usr();
+    MQMD md = {MQMD_DEFAULT};
+    std::string text;
+    ASSERT_EQ(Get(q, &text, &md), kOk) << c.name;
+    if (c.propctl == MQPROP_COMPATIBILITY) stored = text;
+    if (c.usr_no_handle == kRfh2) {
+      EXPECT_EQ(text, stored) << c.name;
+      EXPECT_EQ(memcmp(md.Format, MQFMT_RF_HEADER_2, 8), 0) << c.name;
+    } else {
+      EXPECT_EQ(text, "hello") << c.name;
+      EXPECT_EQ(memcmp(md.Format, MQFMT_STRING, 8), 0) << c.name;
+    }
+    md = MQMD{MQMD_DEFAULT};
+    memcpy(md.Format, MQFMT_RF_HEADER_2, 8);
+    ASSERT_EQ(Put(q, other, &md), kOk) << c.name;
+    md = MQMD{MQMD_DEFAULT};
+    ASSERT_EQ(Get(q, &text, &md), kOk) << c.name;
+    EXPECT_EQ(text, c.other_no_handle == kRfh2 ? other : "body") << c.name;
+
+    // With a handle (MQGMO version 4).
+    put_usr();
+    MQHMSG got = Create(hconn_);
+    MQGMO gmo = {MQGMO_DEFAULT};
+    gmo.Version = MQGMO_VERSION_4;
+    gmo.MsgHandle = got;
+    md = MQMD{MQMD_DEFAULT};
+    ASSERT_EQ(Get(q, &text, &md, 0, 0, 65536, &gmo), kOk) << c.name;
+    if (c.usr_handle == kRfh2) {
+      EXPECT_EQ(text, stored) << c.name;
+      EXPECT_TRUE(All(got).empty()) << c.name;
+    } else {
+      EXPECT_EQ(text, "hello") << c.name;
+      EXPECT_EQ(All(got), std::vector<std::string>{"Colour=red"}) << c.name;
+    }
+    // The get's own property options still win over the queue's PROPCTL.
+    put_usr();
+    gmo.Options = MQGMO_PROPERTIES_IN_HANDLE;
+    ASSERT_EQ(Get(q, &text, nullptr, 0, 0, 65536, &gmo), kOk) << c.name;
+    EXPECT_EQ(text, "hello") << c.name;
+    put_usr();
+    ASSERT_EQ(Get(q, &text, nullptr, MQGMO_NO_PROPERTIES), kOk) << c.name;
+    EXPECT_EQ(text, "hello") << c.name;
+
+    Codes closed;
+    MQCLOSE(hconn_, &q, MQCO_NONE, &closed.cc, &closed.rc);
+    MQDMHO dmho = {MQDMHO_DEFAULT};
+    MQDLTMH(hconn_, &got, &dmho, &closed.cc, &closed.rc);
   }
 }
 

@@ -114,15 +114,26 @@ enum class PropertyDelivery {
   kNone,           // removed (MQGMO_NO_PROPERTIES)
 };
 
-// With MQGMO_PROPERTIES_AS_Q_DEF the queue's PROPCTL decides; kqm's queues have the default,
-// COMPATIBILITY: properties go to the message handle when there is one.
-PropertyDelivery DeliveryOf(const MQGMO& gmo, MQLONG gmo_version) {
+// With MQGMO_PROPERTIES_AS_Q_DEF the PROPCTL of the queue opened (`propctl`) decides: with a
+// message handle the properties go to the handle unless it is FORCE; without one COMPAT applies
+// the compatibility rule, NONE removes them, and ALL, FORCE and V6COMPAT leave the MQRFH2 in the
+// message as it is stored (kqm keeps a message's properties in the MQRFH2 it was put with, or that
+// MQPUT built from the putter's handle).
+PropertyDelivery DeliveryOf(const MQGMO& gmo, MQLONG gmo_version, int32_t propctl) {
   MQLONG o = gmo.Options;
   if (o & MQGMO_NO_PROPERTIES) return PropertyDelivery::kNone;
   if (o & MQGMO_PROPERTIES_FORCE_MQRFH2) return PropertyDelivery::kInMessage;
   if (o & MQGMO_PROPERTIES_COMPATIBILITY) return PropertyDelivery::kCompatibility;
   bool handle = gmo_version >= MQGMO_VERSION_4 && gmo.MsgHandle != MQHM_NONE;
-  return handle ? PropertyDelivery::kInHandle : PropertyDelivery::kCompatibility;
+  if (o & MQGMO_PROPERTIES_IN_HANDLE) return PropertyDelivery::kInHandle;
+  if (propctl == MQPROP_FORCE_MQRFH2) return PropertyDelivery::kInMessage;
+  if (handle) return PropertyDelivery::kInHandle;
+  switch (propctl) {
+    case MQPROP_NONE: return PropertyDelivery::kNone;
+    case MQPROP_ALL:
+    case MQPROP_V6COMPAT: return PropertyDelivery::kInMessage;
+    default: return PropertyDelivery::kCompatibility;
+  }
 }
 
 // Delivers the properties of `msg` as `delivery` says; those for the handle go to `*props`.
@@ -153,7 +164,6 @@ void DeliverProperties(PropertyDelivery delivery, StoredMessage* msg,
 
 struct GetRequest {
   ObjectHandle* handle;
-  PropertyDelivery delivery = PropertyDelivery::kCompatibility;
   MQMD given;            // the getter's descriptor (ids to match, CCSID and encoding wanted)
   MQLONG md_version;
   MQGMO gmo;
@@ -260,7 +270,8 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* wa
     }
     std::optional<StoredMessage> as_stored;  // for a confirm-on-delivery report
     if (!browse && WantsRetrievalReport(msg.md.Report)) as_stored = msg;
-    DeliverProperties(req.delivery, &msg, &out->props);
+    DeliverProperties(DeliveryOf(req.gmo, req.gmo_version, h->res.object.def.propctl), &msg,
+                      &out->props);
     MQLONG warning = MQRC_NONE;
     if (o & MQGMO_CONVERT) {
       warning = ConvertForGetter(req, call->conn()->qmgr.ccsid, &msg);
@@ -428,7 +439,6 @@ extern "C" void MQGET(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pGet
       reason = UseMessageHandle(hmsg, Hconn, [](MessageHandle*) { return MQRC_NONE; });
       if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, MQRC_HMSG_ERROR);
     }
-    req.delivery = DeliveryOf(req.gmo, req.gmo_version);
     req.buffer_length = BufferLength;
     req.buffer = pBuffer;
     GetResult result;

@@ -110,6 +110,10 @@ struct Inquirer {
         if (!local && !alias) return Answer::kNotForType;
         *v = d.get_enabled ? MQQA_GET_ALLOWED : MQQA_GET_INHIBITED;
         return Answer::kValue;
+      case MQIA_PROPERTY_CONTROL:
+        if (!local && !alias) return Answer::kNotForType;
+        *v = d.propctl;
+        return Answer::kValue;
       case MQIA_TRIGGER_CONTROL:
       case MQIA_TRIGGER_TYPE:
       case MQIA_TRIGGER_DEPTH:

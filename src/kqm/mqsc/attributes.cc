@@ -58,6 +58,8 @@ std::vector<AttrInfo> BuildTable() {
       Text(Attr::kTrigData, "TRIGDATA", 64, kLocal | kModel, kLocal | kModel),
       Name(Attr::kInitQ, "INITQ", kLocal | kModel, kLocal | kModel),
       Name(Attr::kProcess, "PROCESS", kLocal | kModel, kLocal | kModel),
+      Choice(Attr::kPropCtl, "PROPCTL", {"COMPAT", "NONE", "ALL", "FORCE", "V6COMPAT"},
+             kLocal | kModel | kAlias, kLocal | kModel | kAlias),
       Integer(Attr::kApplType, "APPLTYPE", 0, 999999999, kProcess, kProcess),
       Text(Attr::kApplicId, "APPLICID", 256, kProcess, kProcess),
       Text(Attr::kEnvrData, "ENVRDATA", 128, kProcess, kProcess),

@@ -46,6 +46,7 @@ enum class Attr {
   kTrigData,
   kInitQ,
   kProcess,
+  kPropCtl,
   kApplType,
   kApplicId,
   kEnvrData,

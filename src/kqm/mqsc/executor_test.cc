@@ -58,7 +58,7 @@ TEST_F(ExecutorTest, LocalQueueLifecycle) {
        "0/0\nKQM8010I: Queue details.\n   QUEUE(APP.Q)\n   TYPE(QLOCAL)\n   DESCR(App queue)\n"
        "   DEFTYPE(PREDEFINED)\n   USAGE(NORMAL)\n   MAXDEPTH(10)\n   MAXMSGL(4194304)\n   DEFPSIST(NO)\n"
        "   DEFPRTY(0)\n   GET(ENABLED)\n   PUT(ENABLED)\n   NOTRIGGER\n   TRIGTYPE(FIRST)\n   TRIGDPTH(1)\n"
-       "   TRIGMPRI(0)\n   TRIGDATA()\n   INITQ()\n   PROCESS()\n   CURDEPTH(0)\n   IPPROCS(0)\n   OPPROCS(0)"},
+       "   TRIGMPRI(0)\n   TRIGDATA()\n   INITQ()\n   PROCESS()\n   PROPCTL(COMPAT)\n   CURDEPTH(0)\n   IPPROCS(0)\n   OPPROCS(0)"},
       {"DEFINE QLOCAL(APP.Q)", "2/3008\nKQM8102E: Queue 'APP.Q' already exists; use REPLACE to redefine it."},
       {"DEFINE QLOCAL(APP.Q) REPLACE PUT(DISABLED)", "0/0\nKQM8012I: Queue replaced."},
       {"DISPLAY QLOCAL(APP.Q) MAXDEPTH PUT DESCR",
@@ -82,7 +82,7 @@ TEST_F(ExecutorTest, OtherQueueTypesAndLike) {
       {"DEFINE QMODEL(MOD) DEFTYPE(PERMDYN) MAXDEPTH(7)", "0/0\nKQM8006I: Queue created."},
       {"DISPLAY QALIAS(AL) ALL",
        "0/0\nKQM8010I: Queue details.\n   QUEUE(AL)\n   TYPE(QALIAS)\n   DESCR()\n   TARGET(KORVANE.IN)\n"
-       "   DEFPSIST(NO)\n   DEFPRTY(0)\n   GET(ENABLED)\n   PUT(ENABLED)"},
+       "   DEFPSIST(NO)\n   DEFPRTY(0)\n   GET(ENABLED)\n   PUT(ENABLED)\n   PROPCTL(COMPAT)"},
       {"DISPLAY QREMOTE(RQ) ALL",
        "0/0\nKQM8010I: Queue details.\n   QUEUE(RQ)\n   TYPE(QREMOTE)\n   DESCR()\n   RNAME(THEIR.Q)\n"
        "   RQMNAME(QM2)\n   XMITQ(QM2.XMIT)\n   DEFPSIST(NO)\n   DEFPRTY(3)\n   PUT(ENABLED)"},
@@ -106,6 +106,47 @@ TEST_F(ExecutorTest, OtherQueueTypesAndLike) {
       {"DELETE QREMOTE(RQ)", "0/0\nKQM8008I: Queue deleted."},
       {"DELETE QMODEL(MOD)", "0/0\nKQM8008I: Queue deleted."},
   });
+}
+
+// PROPCTL on the queue types that have it: every value through DEFINE, ALTER and DISPLAY, LIKE
+// copies it, a remote queue and a wrong value are refused.
+TEST_F(ExecutorTest, PropctlOnLocalModelAndAliasQueues) {
+  RunSteps({
+      {"DEFINE QLOCAL(P.Q)", "0/0\nKQM8006I: Queue created."},
+      {"DISPLAY QLOCAL(P.Q) PROPCTL",
+       "0/0\nKQM8010I: Queue details.\n   QUEUE(P.Q)\n   TYPE(QLOCAL)\n   PROPCTL(COMPAT)"},
+  });
+  for (const char* value : {"NONE", "ALL", "FORCE", "V6COMPAT", "COMPAT"}) {
+    std::string v = value;
+    RunSteps({
+        {("ALTER QLOCAL(P.Q) PROPCTL(" + v + ")").c_str(), "0/0\nKQM8007I: Queue changed."},
+        {"DIS Q(P.Q) PROPCTL",
+         ("0/0\nKQM8010I: Queue details.\n   QUEUE(P.Q)\n   TYPE(QLOCAL)\n   PROPCTL(" + v + ")")
+             .c_str()},
+    });
+    QueueDef def;
+    ASSERT_TRUE(store_->GetQueue("P.Q", &def).ok());
+    EXPECT_EQ(def.propctl, v == "NONE" ? MQPROP_NONE
+                           : v == "ALL" ? MQPROP_ALL
+                           : v == "FORCE" ? MQPROP_FORCE_MQRFH2
+                           : v == "V6COMPAT" ? MQPROP_V6COMPAT
+                                             : MQPROP_COMPATIBILITY)
+        << v;
+  }
+  RunSteps({
+      {"DEFINE QMODEL(P.MOD) PROPCTL(FORCE)", "0/0\nKQM8006I: Queue created."},
+      {"DEFINE QLOCAL(P.COPY) LIKE(P.Q) PROPCTL(ALL)", "0/0\nKQM8006I: Queue created."},
+      {"DEFINE QALIAS(P.AL) TARGET(P.Q) PROPCTL(NONE)", "0/0\nKQM8006I: Queue created."},
+      {"DISPLAY QMODEL(P.MOD) PROPCTL",
+       "0/0\nKQM8010I: Queue details.\n   QUEUE(P.MOD)\n   TYPE(QMODEL)\n   PROPCTL(FORCE)"},
+      {"DISPLAY QLOCAL(P.COPY) PROPCTL",
+       "0/0\nKQM8010I: Queue details.\n   QUEUE(P.COPY)\n   TYPE(QLOCAL)\n   PROPCTL(ALL)"},
+      {"ALTER QALIAS(P.AL) PROPCTL(V6COMPAT)", "0/0\nKQM8007I: Queue changed."},
+      {"DISPLAY QALIAS(P.AL) PROPCTL",
+       "0/0\nKQM8010I: Queue details.\n   QUEUE(P.AL)\n   TYPE(QALIAS)\n   PROPCTL(V6COMPAT)"},
+  });
+  EXPECT_NE(Run("ALTER QLOCAL(P.Q) PROPCTL(SOME)").substr(0, 4), "0/0\n");
+  EXPECT_NE(Run("DEFINE QREMOTE(P.R) RNAME(X) RQMNAME(QM2) PROPCTL(ALL)").substr(0, 4), "0/0\n");
 }
 
 TEST_F(ExecutorTest, DefineCopiesTheDefaultLocalQueue) {

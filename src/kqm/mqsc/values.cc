@@ -30,6 +30,21 @@ const char* TrigTypeText(int32_t trigtype) {
   }
 }
 
+// PROPCTL keywords in the order of their MQPROP_* values (MQPROP_COMPATIBILITY 0 ... MQPROP_V6COMPAT 4).
+constexpr const char* kPropCtlKeywords[] = {"COMPAT", "NONE", "ALL", "FORCE", "V6COMPAT"};
+
+int32_t PropCtlValue(const std::string& text) {
+  for (int32_t v = MQPROP_COMPATIBILITY; v <= MQPROP_V6COMPAT; ++v) {
+    if (text == kPropCtlKeywords[v]) return v;
+  }
+  return MQPROP_COMPATIBILITY;
+}
+
+const char* PropCtlText(int32_t propctl) {
+  bool known = propctl >= MQPROP_COMPATIBILITY && propctl <= MQPROP_V6COMPAT;
+  return kPropCtlKeywords[known ? propctl : MQPROP_COMPATIBILITY];
+}
+
 }  // namespace
 
 QueueType ToQueueType(ObjectType type) {
@@ -73,6 +88,7 @@ void ApplySetting(const Setting& s, QueueDef* def) {
     case Attr::kTrigType: def->trigtype = TrigTypeValue(s.text); break;
     case Attr::kTrigDpth: def->trigdpth = number; break;
     case Attr::kTrigMPri: def->trigmpri = number; break;
+    case Attr::kPropCtl: def->propctl = PropCtlValue(s.text); break;
     case Attr::kTrigData: def->trigdata = s.text; break;
     case Attr::kInitQ: def->initq = s.text; break;
     case Attr::kProcess: def->process = s.text; break;
@@ -115,6 +131,7 @@ std::string DisplayValue(const QueueDef& def, const QueueStatus& status, Attr at
     case Attr::kTrigData: return def.trigdata;
     case Attr::kInitQ: return def.initq;
     case Attr::kProcess: return def.process;
+    case Attr::kPropCtl: return PropCtlText(def.propctl);
     case Attr::kCurDepth: return std::to_string(status.curdepth);
     case Attr::kIpProcs: return std::to_string(status.ipprocs);
     case Attr::kOpProcs: return std::to_string(status.opprocs);

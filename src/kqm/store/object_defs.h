@@ -69,6 +69,8 @@ struct QueueDef {
   std::string trigdata;                     // TRIGDATA (64 characters)
   std::string initq;                        // INITQ
   std::string process;                      // PROCESS
+  int32_t propctl = MQPROP_COMPATIBILITY;   // PROPCTL(COMPAT|NONE|ALL|FORCE|V6COMPAT) (local, model,
+                                            // alias): message properties on MQGET, kqm/mqi/mqget.cc
 
   /// The defaults of a new queue of `type` (a model defaults to DEFTYPE(TEMPDYN)).
   static QueueDef Defaults(const std::string& name, QueueType type);

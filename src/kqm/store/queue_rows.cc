@@ -10,7 +10,7 @@ namespace {
 const char kSelectColumns[] =
     "SELECT id, name, type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled, put_enabled,"
     " usage, deftype, target, rname, rqmname, xmitq, owner, trigctl, trigtype, trigdpth, trigmpri,"
-    " trigdata, initq, process FROM queues ";
+    " trigdata, initq, process, propctl FROM queues ";
 
 void ReadColumns(const Statement& st, QueueRow* row) {
   row->id = st.Int(0);
@@ -38,13 +38,14 @@ void ReadColumns(const Statement& st, QueueRow* row) {
   d.trigdata = st.Text(21);
   d.initq = st.Text(22);
   d.process = st.Text(23);
+  d.propctl = static_cast<int32_t>(st.Int(24));
 }
 
-// Binds the trigger attributes of `d` to parameters `first` ... `first` + 6.
+// Binds the trigger attributes of `d` to parameters `first` ... `first` + 6, PROPCTL to `first` + 7.
 void BindTriggerAttributes(Statement* st, int first, const QueueDef& d) {
   st->Bind(first, d.trigger).Bind(first + 1, d.trigtype).Bind(first + 2, d.trigdpth);
   st->Bind(first + 3, d.trigmpri).BindText(first + 4, d.trigdata).BindText(first + 5, d.initq);
-  st->BindText(first + 6, d.process);
+  st->BindText(first + 6, d.process).Bind(first + 7, d.propctl);
 }
 
 Status Bad(const std::string& text) { return Status::Error(MQRC_OPTIONS_ERROR, text); }
@@ -126,6 +127,9 @@ Status ValidateQueueDef(const QueueDef& def) {
   if (def.trigdata.size() > MQ_TRIGGER_DATA_LENGTH) return Bad("TRIGDATA longer than 64 characters");
   if (!OptionalName(def.initq)) return Bad("invalid INITQ '" + def.initq + "'");
   if (!OptionalName(def.process)) return Bad("invalid PROCESS '" + def.process + "'");
+  if (def.propctl < MQPROP_COMPATIBILITY || def.propctl > MQPROP_V6COMPAT) {
+    return Bad("PROPCTL out of range");
+  }
   return Status::OK();
 }
 
@@ -149,9 +153,9 @@ Status InsertQueueRow(Database* db, const QueueDef& d, int64_t owner, int64_t* i
   Statement* st = db->Prepare(
       "INSERT INTO queues(name, type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled,"
       " put_enabled, usage, deftype, target, rname, rqmname, xmitq, owner, trigctl, trigtype,"
-      " trigdpth, trigmpri, trigdata, initq, process)"
+      " trigdpth, trigmpri, trigdata, initq, process, propctl)"
       " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,"
-      " ?19, ?20, ?21, ?22, ?23)",
+      " ?19, ?20, ?21, ?22, ?23, ?24)",
       &s);
   if (!st) return s;
   st->BindText(1, d.name).Bind(2, static_cast<int32_t>(d.type)).BindText(3, d.descr);
@@ -177,7 +181,7 @@ Status UpdateQueueRow(Database* db, int64_t id, const QueueDef& d) {
       "UPDATE queues SET descr = ?2, maxdepth = ?3, maxmsgl = ?4, defpsist = ?5, defprty = ?6,"
       " get_enabled = ?7, put_enabled = ?8, usage = ?9, deftype = ?10, target = ?11, rname = ?12,"
       " rqmname = ?13, xmitq = ?14, trigctl = ?15, trigtype = ?16, trigdpth = ?17, trigmpri = ?18,"
-      " trigdata = ?19, initq = ?20, process = ?21 WHERE id = ?1",
+      " trigdata = ?19, initq = ?20, process = ?21, propctl = ?22 WHERE id = ?1",
       &s);
   if (!st) return s;
   st->Bind(1, id).BindText(2, d.descr).Bind(3, d.maxdepth).Bind(4, d.maxmsgl);

@@ -25,7 +25,7 @@ CREATE TABLE IF NOT EXISTS queues(
   trigctl INTEGER NOT NULL DEFAULT 0, trigtype INTEGER NOT NULL DEFAULT 1,
   trigdpth INTEGER NOT NULL DEFAULT 1, trigmpri INTEGER NOT NULL DEFAULT 0,
   trigdata TEXT NOT NULL DEFAULT '', initq TEXT NOT NULL DEFAULT '',
-  process TEXT NOT NULL DEFAULT '');
+  process TEXT NOT NULL DEFAULT '', propctl INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS processes(
   name TEXT PRIMARY KEY, descr TEXT NOT NULL, appltype INTEGER NOT NULL, applicid TEXT NOT NULL,
   envrdata TEXT NOT NULL, userdata TEXT NOT NULL) WITHOUT ROWID;
@@ -87,9 +87,15 @@ CREATE TABLE IF NOT EXISTS processes(
 UPDATE meta SET value = '3' WHERE key = 'format';
 )sql";
 
-// Format 2 to 3, in the caller's transaction. A column already there is kept.
-Status Format2To3(Database* db) {
-  for (const AddedColumn& column : kFormat3Columns) {
+// Format 4 adds the queues' PROPCTL (default COMPAT, what every queue behaved as before).
+constexpr AddedColumn kFormat4Columns[] = {
+    {"propctl", "ALTER TABLE queues ADD COLUMN propctl INTEGER NOT NULL DEFAULT 0"},
+};
+
+// Adds the `columns` the queues table does not have yet; a column already there is kept.
+template <size_t N>
+Status AddQueueColumns(Database* db, const AddedColumn (&columns)[N]) {
+  for (const AddedColumn& column : columns) {
     Status s;
     Statement* st = db->Prepare("SELECT count(*) FROM pragma_table_info('queues') WHERE name = ?1", &s);
     if (!st) return s;
@@ -98,8 +104,22 @@ Status Format2To3(Database* db) {
     st->Reset();
     if (!present && !(s = db->Exec(column.sql)).ok()) return s;
   }
-  Status s = db->Exec(kFormat3Processes);
+  return Status::OK();
+}
+
+// Format 2 to 3, in the caller's transaction.
+Status Format2To3(Database* db) {
+  Status s = AddQueueColumns(db, kFormat3Columns);
+  if (s.ok()) s = db->Exec(kFormat3Processes);
   if (s.ok()) s = BumpGeneration(db);  // cached queue definitions gain the trigger attributes
+  return s;
+}
+
+// Format 3 to 4, in the caller's transaction.
+Status Format3To4(Database* db) {
+  Status s = AddQueueColumns(db, kFormat4Columns);
+  if (s.ok()) s = db->Exec("UPDATE meta SET value = '4' WHERE key = 'format'");
+  if (s.ok()) s = BumpGeneration(db);  // cached queue definitions gain PROPCTL
   return s;
 }
 
@@ -118,7 +138,11 @@ Status MigrateOldFormat(Database* db, const std::string& old_format) {
     s = db->Exec(kFormat1To2);
     format = "2";
   }
-  if (s.ok() && format == "2") s = Format2To3(db);
+  if (s.ok() && format == "2") {
+    s = Format2To3(db);
+    format = "3";
+  }
+  if (s.ok() && format == "3") s = Format3To4(db);
   if (s.ok()) s = txn.Commit();
   if (!s.ok()) {
     return Status::Error(s.reason(), "queue manager database of format version " + old_format +
@@ -195,7 +219,7 @@ Status CheckSchema(Database* db) {
   }
   std::string format = st->Text(0);
   st->Reset();
-  if (format == "1" || format == "2") return MigrateOldFormat(db, format);
+  if (format == "1" || format == "2" || format == "3") return MigrateOldFormat(db, format);
   if (format != std::to_string(kStoreFormatVersion)) {
     return db->Record(Status::Error(MQRC_Q_MGR_NAME_ERROR,
                                     "queue manager database of another format version"));

@@ -13,7 +13,7 @@ class Database;
 
 /// The format version written to meta('format'). Store::Open brings a store of version 1 or 2
 /// to this one (docs/kqm-store.md) and refuses other versions.
-constexpr int kStoreFormatVersion = 3;
+constexpr int kStoreFormatVersion = 4;
 
 /// Creates the tables, the queue-manager row and the standard objects, in one write transaction.
 /// MQRC_OBJECT_ALREADY_EXISTS (2100) when the database already holds a queue manager.

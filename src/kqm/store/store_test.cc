@@ -317,5 +317,53 @@ TEST(StoreFormatTest, FormatOneIsMigratedAndOthersAreRefused) {
   EXPECT_NE(s.text().find("another format version"), std::string::npos) << s.text();
 }
 
+// A store of format 3 (queues without PROPCTL) gains the column on open, in one transaction:
+// every queue then has PROPCTL(COMPAT), what it behaved as, and keeps its messages and attributes.
+TEST(StoreFormatTest, FormatThreeGainsPropctlWhenOpened) {
+  TempDataRoot root;
+  ASSERT_TRUE(CreateQueueManager("QMOLD", CreateOptions()).ok());
+  {
+    std::unique_ptr<Store> store;
+    ASSERT_TRUE(Store::Open("QMOLD", &store).ok());
+    QueueDef def = QueueDef::Defaults("APP.Q", QueueType::kLocal);
+    def.maxdepth = 7;
+    def.trigger = true;
+    ASSERT_TRUE(store->DefineQueue(def, false).ok());
+    MQMD md = {MQMD_DEFAULT};
+    ASSERT_TRUE(store->PutMessage("APP.Q", &md, "kept").ok());
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(QueueManagerDbPath("QMOLD").c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "ALTER TABLE queues DROP COLUMN propctl;"
+                         "UPDATE meta SET value = '3' WHERE key = 'format';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(raw);
+  sqlite3_close(raw);
+
+  std::unique_ptr<Store> store;
+  Status s = Store::Open("QMOLD", &store);
+  ASSERT_TRUE(s.ok()) << s.ToString();
+  int64_t format = 0, messages = 0;
+  ASSERT_TRUE(store->db()->QueryInt("SELECT value FROM meta WHERE key = 'format' AND ?1 = ?1", 0,
+                                    &format).ok());
+  EXPECT_EQ(format, 4);
+  EXPECT_EQ(kStoreFormatVersion, 4);
+  ASSERT_TRUE(store->db()->QueryInt("SELECT count(*) FROM messages WHERE ?1 = ?1", 0, &messages).ok());
+  EXPECT_EQ(messages, 1);
+  QueueDef read;
+  ASSERT_TRUE(store->GetQueue("APP.Q", &read).ok());
+  EXPECT_EQ(read.propctl, MQPROP_COMPATIBILITY);
+  EXPECT_EQ(read.maxdepth, 7);
+  EXPECT_TRUE(read.trigger);
+  read.propctl = MQPROP_FORCE_MQRFH2;
+  ASSERT_TRUE(store->AlterQueue(read).ok());
+  store.reset();
+  ASSERT_TRUE(Store::Open("QMOLD", &store).ok()) << "the upgraded database opens as it is";
+  ASSERT_TRUE(store->GetQueue("APP.Q", &read).ok());
+  EXPECT_EQ(read.propctl, MQPROP_FORCE_MQRFH2);
+}
+
 }  // namespace
 }  // namespace kqm

@@ -64,7 +64,8 @@ TEST_F(ProcessDefTest, FormatTwoDatabaseGainsTriggeringWhenOpened) {
       "ALTER TABLE queues DROP COLUMN trigctl; ALTER TABLE queues DROP COLUMN trigtype;"
       "ALTER TABLE queues DROP COLUMN trigdpth; ALTER TABLE queues DROP COLUMN trigmpri;"
       "ALTER TABLE queues DROP COLUMN trigdata; ALTER TABLE queues DROP COLUMN initq;"
-      "ALTER TABLE queues DROP COLUMN process; DROP TABLE processes;"
+      "ALTER TABLE queues DROP COLUMN process; ALTER TABLE queues DROP COLUMN propctl;"
+      "DROP TABLE processes;"
       "UPDATE meta SET value = '2' WHERE key = 'format';";
   ASSERT_EQ(sqlite3_exec(raw, downgrade, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
   sqlite3_close(raw);
