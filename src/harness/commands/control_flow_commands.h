@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "harness/commands/command_fields.h"
@@ -40,9 +42,9 @@ struct ForStartBlk : CommandBlk {
   ForEndBlk* end = nullptr;
 
   // Run-time state of the loop.
-  OptText resolved_from;
-  OptText resolved_to;
-  OptText resolved_incr;
+  std::optional<std::string> resolved_from;
+  std::optional<std::string> resolved_to;
+  std::optional<std::string> resolved_incr;
   std::int32_t from_value = 0;
   std::int32_t to_value = 0;
   std::int32_t incr_value = 0;
@@ -71,7 +73,7 @@ struct IfStartBlk : CommandBlk {
   IfStartBlk() : CommandBlk(CommandType::kIfStart) {}
 
   std::string cond;
-  OptText resolved_cond;
+  std::optional<std::string> resolved_cond;
   bool branch_taken = false;
   /// The If's or an ElseIf's `Cond` contains "%LastCC%" / "%LastRC%".
   bool uses_last_cc = false;
@@ -85,7 +87,7 @@ struct ElseIfBlk : CommandBlk {
   ElseIfBlk() : CommandBlk(CommandType::kElseIf) {}
 
   std::string cond;
-  OptText resolved_cond;
+  std::optional<std::string> resolved_cond;
   IfStartBlk* start = nullptr;
   IfEndBlk* end = nullptr;
   CommandBlk* next_branch = nullptr;

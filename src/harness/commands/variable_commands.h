@@ -18,6 +18,8 @@ struct VarBlk : CommandBlk {
   std::string_view Name() const override;
 
   VarType var_type;  ///< 1 Num, 2 Double, 3 Str, 4 RandomNum, 5 List, 6 MQMD, 7 RFH2
+  bool clear = false;
+  bool seeded = false;  ///< run-time: RandomNum's generator was seeded by this block
   OptText name;
   OptText format;  ///< `Format` attribute with its escapes decoded; empty when not given
   /// Num, Double, Str: the initial value ("0" for Num and Double when there is none, empty for
@@ -25,7 +27,6 @@ struct VarBlk : CommandBlk {
   OptText value;
   OptText from;  ///< RandomNum
   OptText to;    ///< RandomNum
-  bool clear = false;
   /// The list, descriptor or header gathered from the element's children (List, MQMD, RFH2);
   /// when a file is named without a directory, the object's directory is "%Dir%".
   VarObject object;
@@ -34,7 +35,6 @@ struct VarBlk : CommandBlk {
   std::string resolved_name;  ///< `Name` after subscript resolution; empty before the first
   std::int32_t from_value = 0;  ///< RandomNum `From` resolved and converted
   std::int32_t to_value = 0;    ///< RandomNum `To` resolved and converted
-  bool seeded = false;          ///< RandomNum: the generator was seeded by this block
   VarInfoBlk* target = nullptr;  ///< found or created at initialisation, in the test's variables
 };
 

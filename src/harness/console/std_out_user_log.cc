@@ -18,7 +18,7 @@ namespace korvane {
 namespace {
 
 // The resolved text, or the failure marker when resolution gave no text at all.
-bool ResolveShown(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text, std::string& shown) {
+bool ResolveShown(MCB& mcb, TestInfoBlk& test, const SettingText& text, std::string& shown) {
   const bool ok = ResolveText(mcb, test, text, shown);
   if (!ok && shown.empty()) shown = kBadValue;
   return ok;

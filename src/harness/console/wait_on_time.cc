@@ -27,7 +27,7 @@ std::string IntervalSuffix(const WaitTimeBlk& c, std::time_t waited) {
 }
 
 // Resolves and converts the text of a seconds or milliseconds wait. False after failing the command.
-bool ResolveCount(MCB& mcb, TestInfoBlk& test, WaitTimeBlk& c, const std::optional<std::string>& text,
+bool ResolveCount(MCB& mcb, TestInfoBlk& test, WaitTimeBlk& c, const SettingText& text,
                   std::string_view what, std::string_view invalid, std::int32_t& count) {
   if (!ResolveText(mcb, test, text, c.resolved)) {
     FailCommand(mcb, test, c, kRcUnresolved);

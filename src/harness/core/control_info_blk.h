@@ -1,7 +1,7 @@
 // The settings of the script's Control section.
 //
-// Texts are std::optional<std::string>: a missing setting (nullopt) differs from one given empty
-// where a later step decides on it (a missing log file name becomes "NONE").
+// Texts are settings (harness/core/setting_text.h): a missing setting (nullopt) differs from one
+// given empty where a later step decides on it (a missing log file name becomes "NONE").
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,11 @@
 
 #include "harness/core/blocks_fwd.h"
 #include "harness/core/file_handle.h"
+#include "harness/core/setting_text.h"
 
 namespace korvane {
 
-using OptText = std::optional<std::string>;
+using OptText = SettingText;
 
 /// One TestMsgSet element of the Control section.
 struct MsgSetFileEntry {

@@ -44,7 +44,7 @@ BuffInfoBlk* FindBuffer(const BufferList& list, std::string_view name) {
   return nullptr;
 }
 
-BuffInfoBlk* LocateOrCreateBuffer(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& name) {
+BuffInfoBlk* LocateOrCreateBuffer(MCB& mcb, TestInfoBlk& test, const SettingText& name) {
   if (!name || name->empty()) {
     test.result = -1;
     return nullptr;

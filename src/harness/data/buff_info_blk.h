@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "harness/core/blocks_fwd.h"
+#include "harness/core/setting_text.h"
 #include "harness/core/owned.h"
 
 namespace korvane {
@@ -64,7 +65,7 @@ BuffInfoBlk* FindBuffer(const BufferList& list, std::string_view name);
 /// FindBuffer in the test's list; when missing, a new empty buffer named `name` is appended. A missing
 /// or empty name, or memory running out (E003 with the tag "BuffInfoBlk" and the failure flag), sets the
 /// test's result to -1 and returns none.
-BuffInfoBlk* LocateOrCreateBuffer(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& name);
+BuffInfoBlk* LocateOrCreateBuffer(MCB& mcb, TestInfoBlk& test, const SettingText& name);
 
 /// Makes room for `needed` more bytes behind `data_len`. Enough room already: 0. Otherwise the new
 /// size is twice the old, or ((DataLen + needed) / 1024 + 1) × 1024 when that is still too small; the

@@ -31,7 +31,7 @@ namespace {
 
 // The Num target of Length and Position, with the number stored through its format. False after
 // failing the command.
-bool StoreNumber(MCB& mcb, TestInfoBlk& test, CommandBlk& c, const std::optional<std::string>& written,
+bool StoreNumber(MCB& mcb, TestInfoBlk& test, CommandBlk& c, const SettingText& written,
                  const std::string& resolved, std::int32_t number) {
   VarInfoBlk* target = FindOrCreateVariable(mcb, test, VarType::kNum, written.value_or(""), resolved, std::nullopt);
   if (target == nullptr) {

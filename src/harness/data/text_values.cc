@@ -47,7 +47,7 @@ Assignment AssignText(MCB& mcb, TestInfoBlk& test, VarInfoBlk& var, std::string_
   }
 }
 
-VarInfoBlk* FindOrCreateStrTarget(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& written,
+VarInfoBlk* FindOrCreateStrTarget(MCB& mcb, TestInfoBlk& test, const SettingText& written,
                                   const std::string& resolved) {
   if (VarInfoBlk* found = FindTestVariable(mcb, test, resolved)) return found;
   return FindOrCreateVariable(mcb, test, VarType::kStr, written.value_or(""), resolved, "%s");
@@ -75,7 +75,7 @@ namespace {
 
 using Resolver = int (*)(MCB&, TestInfoBlk&, std::optional<std::string>&, std::string_view, bool);
 
-bool ResolveWith(Resolver resolver, MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& input,
+bool ResolveWith(Resolver resolver, MCB& mcb, TestInfoBlk& test, const SettingText& input,
                  std::string& out) {
   std::optional<std::string> resolved;
   const int rc = resolver(mcb, test, resolved, input ? std::string_view(*input) : std::string_view(), true);
@@ -85,11 +85,11 @@ bool ResolveWith(Resolver resolver, MCB& mcb, TestInfoBlk& test, const std::opti
 
 }  // namespace
 
-bool ResolveText(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& input, std::string& out) {
+bool ResolveText(MCB& mcb, TestInfoBlk& test, const SettingText& input, std::string& out) {
   return ResolveWith(ResolveValue, mcb, test, input, out);
 }
 
-bool ResolveName(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& input, std::string& out) {
+bool ResolveName(MCB& mcb, TestInfoBlk& test, const SettingText& input, std::string& out) {
   return ResolveWith(ResolveSubscript, mcb, test, input, out);
 }
 

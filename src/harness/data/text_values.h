@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "harness/core/blocks_fwd.h"
+#include "harness/core/setting_text.h"
 #include "harness/exec/store_value.h"
 
 namespace korvane {
@@ -18,7 +19,7 @@ struct VarInfoBlk;
 
 /// The target of Extract, Substring and StdIn: the variable of the test's list, else a new Str variable
 /// with the format "%s" (find_or_create.h). None when it cannot be made.
-VarInfoBlk* FindOrCreateStrTarget(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& written,
+VarInfoBlk* FindOrCreateStrTarget(MCB& mcb, TestInfoBlk& test, const SettingText& written,
                                   const std::string& resolved);
 
 /// How a text went into a variable.
@@ -58,9 +59,9 @@ NamedBytes LookUpNamedBytes(MCB& mcb, TestInfoBlk& test, std::string_view name);
 
 /// Resolves an attribute text with ResolveValue (logging on); a missing text resolves as empty.
 /// False when resolution failed (`out` then holds the failure marker, or is empty).
-bool ResolveText(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& input, std::string& out);
+bool ResolveText(MCB& mcb, TestInfoBlk& test, const SettingText& input, std::string& out);
 
 /// The same with ResolveSubscript: only the subscripts of a name are resolved.
-bool ResolveName(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& input, std::string& out);
+bool ResolveName(MCB& mcb, TestInfoBlk& test, const SettingText& input, std::string& out);
 
 }  // namespace korvane

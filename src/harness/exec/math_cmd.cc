@@ -45,7 +45,7 @@ ArithOp OpOf(MathFunction f) {
   }
 }
 
-std::optional<std::string> SubscriptOf(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text) {
+std::optional<std::string> SubscriptOf(MCB& mcb, TestInfoBlk& test, const SettingText& text) {
   std::optional<std::string> out;
   if (ResolveSubscript(mcb, test, out, text.value_or(""), true) != 0 || !out) return std::nullopt;
   return out;

@@ -31,7 +31,7 @@ std::string NameSuffix(const VarBlk& blk) {
 }
 
 // Resolves a text of the command (logging on); none after a failure (the resolver has reported it).
-std::optional<std::string> Resolve(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text) {
+std::optional<std::string> Resolve(MCB& mcb, TestInfoBlk& test, const SettingText& text) {
   std::optional<std::string> out;
   if (ResolveValue(mcb, test, out, text.value_or(""), true) != 0 || !out) return std::nullopt;
   return out;

@@ -22,7 +22,7 @@ namespace {
 constexpr std::string_view kStepName = "ExecuteForStartCmd";
 
 // Resolves one control value; false when the resolver failed (its message is written).
-bool ResolveControl(MCB& mcb, TestInfoBlk& test, const std::string& written, OptText& resolved) {
+bool ResolveControl(MCB& mcb, TestInfoBlk& test, const std::string& written, std::optional<std::string>& resolved) {
   return ResolveValue(mcb, test, resolved, written, true) == 0 && resolved.has_value();
 }
 

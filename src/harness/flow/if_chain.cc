@@ -22,7 +22,7 @@ std::string CondSuffix(const std::string& cond) { return " Cond=" + Quoted(cond)
 
 // CMD_INITIALISE of If and ElseIf: I044 with the condition as written, then the condition resolved
 // without logging.
-std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, CommandBlk& branch, const std::string& cond, OptText& resolved) {
+std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, CommandBlk& branch, const std::string& cond, std::optional<std::string>& resolved) {
   WriteInitialise(mcb, test, branch.Name(), CondSuffix(cond));
   if (ResolveValue(mcb, test, resolved, cond, false) != 0 || !resolved) {
     return FailCommand(mcb, test, branch, kRcUnresolved);
@@ -33,7 +33,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, CommandBlk& branch, const s
 
 // CMD_RUN of If and ElseIf: the resolved condition evaluated; TRUE enters this branch's body, FALSE
 // moves to `next`, a condition without a predicate is a logic error.
-std::int32_t Decide(MCB& mcb, TestInfoBlk& test, CommandBlk& branch, IfStartBlk& chain, const OptText& resolved,
+std::int32_t Decide(MCB& mcb, TestInfoBlk& test, CommandBlk& branch, IfStartBlk& chain, const std::optional<std::string>& resolved,
                     CommandBlk& next, std::string_view step_name) {
   const std::string& cond = *resolved;
   if (!mcb.no_log) WriteRun(mcb, test, branch.Name(), " Resolved" + CondSuffix(cond));

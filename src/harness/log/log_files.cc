@@ -32,7 +32,7 @@ struct FileChannel {
 // "dir/name", or the name alone when the directory is missing or empty.
 std::string JoinPath(const OptText& dir, const std::string& name) {
   if (!dir || dir->empty()) return name;
-  return *dir + "/" + name;
+  return std::string(*dir) + "/" + name;
 }
 
 // Opens the file of `channel` (created or truncated, or appended to); on failure writes E005 to the
@@ -104,7 +104,7 @@ int OpenUserLogFile(MCB& mcb) {
   FileChannel channel{
       c.user_log_dir, c.user_log_append, c.user_log_stream, "TestUserLog.File", "UserLogFileName", 157, 158,
       false,          UserLogMsgArgs};
-  return OpenPhase(mcb, channel, *c.user_log_file);
+  return OpenPhase(mcb, channel, std::string(*c.user_log_file));
 }
 
 }  // namespace korvane

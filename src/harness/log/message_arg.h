@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "harness/core/setting_text.h"
+
 namespace korvane {
 
 class MsgArg {
@@ -32,6 +34,8 @@ class MsgArg {
   MsgArg(const std::string& text) : kind_(Kind::kText), text_(text) {}
   MsgArg(const std::optional<std::string>& text)
       : kind_(text ? Kind::kText : Kind::kMissingText), text_(text ? std::string_view(*text) : "") {}
+  MsgArg(const SettingText& text)
+      : kind_(text ? Kind::kText : Kind::kMissingText), text_(text ? *text : std::string_view()) {}
   /// Other pointers are not message arguments.
   template <typename T>
   MsgArg(const T*) = delete;

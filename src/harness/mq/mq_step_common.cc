@@ -14,7 +14,7 @@ ConnectionDefBlk* FindCommandConnection(MCB& mcb, std::string_view name) {
   return connection;
 }
 
-std::optional<std::string> ResolveCommandValue(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text) {
+std::optional<std::string> ResolveCommandValue(MCB& mcb, TestInfoBlk& test, const SettingText& text) {
   std::optional<std::string> out;
   if (ResolveValue(mcb, test, out, text.value_or(""), true) != 0) return std::nullopt;
   return out.value_or("");

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "harness/core/blocks_fwd.h"
+#include "harness/core/setting_text.h"
 
 namespace korvane {
 
@@ -20,7 +21,7 @@ ConnectionDefBlk* FindCommandConnection(MCB& mcb, std::string_view name);
 
 /// The resolved value of a command's text (a missing text resolves as empty), or none when it cannot
 /// be resolved.
-std::optional<std::string> ResolveCommandValue(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text);
+std::optional<std::string> ResolveCommandValue(MCB& mcb, TestInfoBlk& test, const SettingText& text);
 
 /// `TargQ="<q>" TargQMgr="<qmgr>" ConnQMgr="<conn>"`, which opens the detail lines about a queue.
 std::string QueueDetail(std::string_view q, std::string_view qmgr, std::string_view conn_qmgr);

@@ -34,7 +34,7 @@ MQLONG ContextOption(ContextLevel level) {
 
 // A value of another command resolved for comparison only: no resolution lines are written, and the
 // test's result is left as it was. A value that cannot be resolved matches nothing.
-std::optional<std::string> ResolvedForLookAhead(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text) {
+std::optional<std::string> ResolvedForLookAhead(MCB& mcb, TestInfoBlk& test, const SettingText& text) {
   const std::int32_t result = test.result;
   std::optional<std::string> out;
   const int rc = ResolveValue(mcb, test, out, text.value_or(""), false);
@@ -80,7 +80,7 @@ MQLONG OpenOptions(ContextLevel level, bool output_only) {
 MQLONG OutputOnlyOptions(ContextLevel level) { return kOutputOnly + ContextOption(level); }
 
 QueueInfoBlk* OpenQueue(MCB& mcb, TestInfoBlk& test, const ConnectionDefBlk& connection, QueueList& queues,
-                        const std::optional<std::string>& queue, const std::optional<std::string>& target_qmgr,
+                        const SettingText& queue, const SettingText& target_qmgr,
                         std::string_view dynamic_q, bool output_only) {
   if (!queue || !target_qmgr || queue->empty()) {
     SetTestCCRC(test, MQCC_FAILED, MQRC_UNKNOWN_OBJECT_NAME);

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "harness/core/blocks_fwd.h"
+#include "harness/core/setting_text.h"
 #include "harness/mq/queue_info_blk.h"
 
 namespace korvane {
@@ -46,7 +47,7 @@ MQLONG OutputOnlyOptions(ContextLevel level);
 
 /// The test's open queue for the four texts, opened now if the test has none yet (see above).
 QueueInfoBlk* OpenQueue(MCB& mcb, TestInfoBlk& test, const ConnectionDefBlk& connection, QueueList& queues,
-                        const std::optional<std::string>& queue, const std::optional<std::string>& target_qmgr,
+                        const SettingText& queue, const SettingText& target_qmgr,
                         std::string_view dynamic_q, bool output_only);
 
 }  // namespace korvane

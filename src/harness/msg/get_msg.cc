@@ -202,7 +202,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
   gmo.Options |= BrowseOption(blk.browse, IsFirstLoopPass(test, blk.loop));
   if (blk.gmo_match_options && !blk.gmo_match_options->empty()) {
     gmo.Version = MQGMO_VERSION_2;
-    const std::string& text = *blk.gmo_match_options;
+    const std::string text(*blk.gmo_match_options);
     if (IsHexText(text)) {
       gmo.MatchOptions = HexDigitsToNumber(std::string_view(text).substr(2));
     } else {

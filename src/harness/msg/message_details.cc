@@ -28,7 +28,7 @@ bool AllNulls(const MQBYTE24& bytes) {
 
 }  // namespace
 
-bool ResolveOverride(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text,
+bool ResolveOverride(MCB& mcb, TestInfoBlk& test, const SettingText& text,
                      std::optional<std::string>& out) {
   out.reset();
   if (!text) return true;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "harness/core/blocks_fwd.h"
+#include "harness/core/setting_text.h"
 #include "harness/core/command_counters.h"
 #include "harness/core/owned.h"
 #include "harness/core/test_info_blk.h"
@@ -19,7 +20,7 @@ namespace korvane {
 
 /// A present override of the MQMD variable resolved into `out`; a missing one stays missing. False
 /// when it cannot be resolved.
-bool ResolveOverride(MCB& mcb, TestInfoBlk& test, const std::optional<std::string>& text,
+bool ResolveOverride(MCB& mcb, TestInfoBlk& test, const SettingText& text,
                      std::optional<std::string>& out);
 
 /// "0x%08x".

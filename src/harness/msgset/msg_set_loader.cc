@@ -40,7 +40,7 @@ void AddLineMessages(MsgSetHdr& set, std::string_view text) {
 std::string JoinPath(const OptText& dir, const OptText& file) {
   std::string name = file.value_or("");
   if (!dir || dir->empty()) return name;
-  return *dir + "/" + name;
+  return std::string(*dir) + "/" + name;
 }
 
 int LoadOne(MCB& mcb, const MsgSetFileEntry& entry) {

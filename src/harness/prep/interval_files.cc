@@ -20,7 +20,7 @@ std::string IntervalFilePath(const MCB& mcb, const IntervalInfoBlk& interval) {
   std::string name = control.interval_file_prefix.value_or("") + interval.name + "." +
                      control.interval_extension.value_or("iir");
   const OptText& dir = control.interval_dir;
-  return dir.has_value() && !dir->empty() ? *dir + "/" + name : name;
+  return dir.has_value() && !dir->empty() ? std::string(*dir) + "/" + name : name;
 }
 
 int OpenIntervalFile(MCB& mcb, IntervalInfoBlk& interval) {

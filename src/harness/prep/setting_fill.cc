@@ -1,7 +1,22 @@
 // Filling settings from defaults (see setting_fill.h).
 #include "harness/prep/setting_fill.h"
 
+#include <map>
+#include <string>
+
 namespace korvane {
+namespace {
+
+// A built-in default goes into every command that lacks the setting: one kept text for the run,
+// shared by all of them.
+const OptText& SharedBuiltin(std::string_view builtin) {
+  static std::map<std::string, OptText, std::less<>> kept;
+  auto found = kept.find(builtin);
+  if (found == kept.end()) found = kept.emplace(std::string(builtin), OptText(builtin)).first;
+  return found->second;
+}
+
+}  // namespace
 
 void FillSetting(OptText& setting, const OptText* fallback) {
   if (HasText(setting)) return;
@@ -15,7 +30,7 @@ void FillSetting(OptText& setting, const OptText* fallback) {
 void FillSetting(OptText& setting, std::string_view builtin) {
   if (HasText(setting)) return;
   if (!builtin.empty()) {
-    setting = std::string(builtin);
+    setting = SharedBuiltin(builtin);
   } else if (!setting.has_value()) {
     setting.emplace();
   }

@@ -7,13 +7,13 @@
 // section, which wins over the built-in default. Ensuring a setting only turns missing into empty.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "harness/core/setting_text.h"
 
 namespace korvane {
 
-using OptText = std::optional<std::string>;
+using OptText = SettingText;
 
 /// Fills `setting` from `fallback` (missing when null or nullopt).
 void FillSetting(OptText& setting, const OptText* fallback);

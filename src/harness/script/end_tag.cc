@@ -31,7 +31,11 @@ void ScriptParser::EndByDepth(ElementCode code) {
       Fail();
       return;
     }
-    if (code == ElementCode::kTest) test_ = nullptr;
+    if (code == ElementCode::kTest) {
+      // The list grew by doubling while the test was read; it keeps room for its commands only.
+      if (test_ != nullptr) test_->commands.shrink_to_fit();
+      test_ = nullptr;
+    }
     return;
   }
   const ElementCode section = SectionCode();

@@ -18,22 +18,22 @@ namespace {
 constexpr const char* kDefaultConnection = "DefConn";
 
 /// Resolves a text in place; a missing text stays missing.
-void Resolve(MCB& mcb, std::optional<std::string>& text) {
+void Resolve(MCB& mcb, OptText& text) {
   if (!text) return;
   std::optional<std::string> out;
   ResolveStartupValue(mcb, out, *text);
-  text = out ? std::move(out) : std::optional<std::string>(std::string());
+  text = out ? OptText(*out) : OptText(std::string_view());
 }
 
 /// Resolves a connection text (never missing) in place.
 void Resolve(MCB& mcb, std::string& text) {
-  std::optional<std::string> value = text;
+  OptText value = text;
   Resolve(mcb, value);
   text = value.value_or("");
 }
 
 /// A missing file name becomes "NONE" (no file); a given one is resolved.
-void ResolveFileName(MCB& mcb, std::optional<std::string>& name) {
+void ResolveFileName(MCB& mcb, OptText& name) {
   if (!name) {
     name = "NONE";
   } else {

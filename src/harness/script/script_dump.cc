@@ -67,7 +67,7 @@ class Line {
   std::string str() const { return text_; }
 
  private:
-  void Quoted(const char* name, const std::string& value) {
+  void Quoted(const char* name, std::string_view value) {
     text_ += std::string(" ") + name + "=\"";
     for (char c : value) {
       if (c == '\n') {
