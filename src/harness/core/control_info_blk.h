@@ -10,6 +10,7 @@
 #include <string>
 
 #include "harness/core/blocks_fwd.h"
+#include "harness/core/buffered_log_file.h"
 #include "harness/core/file_handle.h"
 #include "harness/core/setting_text.h"
 
@@ -100,8 +101,9 @@ struct ControlInfoBlk {
   std::int32_t local_encoding = 0;  // derived in the first step of PrepareMsgSets
   std::int32_t local_ccsid = 0;
 
-  FileHandle log_stream;
-  FileHandle report_stream;
+  // The log and the report are written through buffers that the run flushes (FlushLogFiles).
+  BufferedLogFile log_stream;
+  BufferedLogFile report_stream;
   FileHandle user_log_stream;
 };
 

@@ -17,6 +17,7 @@
 #include "harness/core/test_info_blk.h"
 #include "harness/data/buff_info_blk.h"
 #include "harness/log/console_capture.h"
+#include "harness/log/message_writers.h"
 #include "harness/run/step_table.h"
 #include "harness/values/builtins.h"
 #include "harness/values/variable.h"
@@ -66,8 +67,8 @@ class StepTest : public ::testing::Test {
   /// Every log line written so far, without its "hh:mm:ss " stamp.
   std::vector<std::string> LogLines() {
     std::vector<std::string> lines;
+    FlushLogFiles(mcb);
     std::FILE* f = mcb.control->log_stream.get();
-    std::fflush(f);
     const long end = std::ftell(f);
     std::rewind(f);
     std::string text(static_cast<std::size_t>(end > 0 ? end : 0), '\0');

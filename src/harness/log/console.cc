@@ -1,5 +1,8 @@
 #include "harness/log/console.h"
 
+#include "harness/core/buffered_log_file.h"
+#include "harness/log/message_writers.h"
+
 namespace korvane {
 namespace {
 std::FILE* console_stream = nullptr;
@@ -14,6 +17,7 @@ std::FILE* SetConsoleStream(std::FILE* stream) {
 }
 
 void WriteConsole(std::string_view text) {
+  ShowLostLogLines(FlushOpenLogFiles());
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), ConsoleStream());
 }
 

@@ -20,7 +20,8 @@ constexpr const char* kSuppressed = "NONE";
 struct FileChannel {
   const OptText& dir;
   bool append;
-  FileHandle& stream;
+  BufferedLogFile* buffered;  // the log and the report
+  FileHandle* plain;          // the user log
   const char* setting;   // "TestLog.File" ...
   const char* name_tag;  // allocation tag of the path
   int suppressed;        // I027, I238, I157
@@ -54,7 +55,8 @@ std::optional<std::string> OpenFile(MCB& mcb, const FileChannel& channel, const 
     mcb.Fail();
     return std::nullopt;
   }
-  channel.stream.reset(stream);
+  if (channel.buffered != nullptr) channel.buffered->reset(stream);
+  else channel.plain->reset(stream);
   return path;
 }
 
@@ -81,7 +83,7 @@ int OpenPhase(MCB& mcb, const FileChannel& channel, const std::string& name) {
 int OpenLogFile(MCB& mcb) {
   if (!mcb.control) return 0;
   ControlInfoBlk& c = *mcb.control;
-  FileChannel channel{c.log_dir, c.log_append, c.log_stream, "TestLog.File", "LogFileName",
+  FileChannel channel{c.log_dir, c.log_append, &c.log_stream, nullptr, "TestLog.File", "LogFileName",
                       27,        28,           false,        LogMsgArgs};
   // A missing name counts as "NONE", the value the Control defaults give it.
   return OpenPhase(mcb, channel, c.log_file.value_or(kSuppressed));
@@ -91,7 +93,7 @@ int OpenReportFile(MCB& mcb) {
   if (!mcb.control) return 0;
   ControlInfoBlk& c = *mcb.control;
   FileChannel channel{
-      c.report_dir, c.report_append, c.report_stream, "TestReport.File", "ReportFileName", 238, 30,
+      c.report_dir, c.report_append, &c.report_stream, nullptr, "TestReport.File", "ReportFileName", 238, 30,
       true,         ReportMsgArgs};
   return OpenPhase(mcb, channel, c.report_file.value_or(kSuppressed));
 }
@@ -102,7 +104,7 @@ int OpenUserLogFile(MCB& mcb) {
   // No file name, no user log; a missing directory only means the name is used alone.
   if (!c.user_log_file || c.user_log_file->empty()) return 0;
   FileChannel channel{
-      c.user_log_dir, c.user_log_append, c.user_log_stream, "TestUserLog.File", "UserLogFileName", 157, 158,
+      c.user_log_dir, c.user_log_append, nullptr, &c.user_log_stream, "TestUserLog.File", "UserLogFileName", 157, 158,
       false,          UserLogMsgArgs};
   return OpenPhase(mcb, channel, std::string(*c.user_log_file));
 }

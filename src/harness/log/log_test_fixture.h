@@ -15,6 +15,7 @@
 #include "harness/core/mcb.h"
 #include "harness/log/catalogue.h"
 #include "harness/log/console_capture.h"
+#include "harness/log/message_writers.h"
 
 namespace korvane {
 
@@ -42,7 +43,14 @@ class LogTest : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
 
-  static std::string ReadFile(const std::string& path) {
+  /// What the file holds once the buffered log and report of the MCB are written out.
+  std::string ReadFile(const std::string& path) {
+    FlushLogFiles(mcb_);
+    return ReadFileAsIs(path);
+  }
+
+  /// What the file holds now.
+  static std::string ReadFileAsIs(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -1,8 +1,11 @@
 // Writing catalogue messages to the files of the run and to the console.
 #include "harness/log/message_writers.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "harness/core/mcb.h"
 #include "harness/log/catalogue.h"
@@ -18,34 +21,51 @@ namespace {
 // The value E010 and E029 show for a failed write: the stream's error-indicator bit.
 constexpr int kStreamErrorBit = 32;
 
-std::FILE* LogStream(MCB& mcb) { return mcb.control ? mcb.control->log_stream.get() : nullptr; }
-std::FILE* ReportStream(MCB& mcb) { return mcb.control ? mcb.control->report_stream.get() : nullptr; }
-std::FILE* UserLogStream(MCB& mcb) { return mcb.control ? mcb.control->user_log_stream.get() : nullptr; }
+// Bytes a file's buffer may hold before it is written out between flush points (a start-up that
+// prepares many tests, a step that logs a great deal).
+constexpr std::size_t kFlushThreshold = 64 * 1024;
 
 enum class Fallback { kErrorsToConsole, kAllToConsole };
 
-// Where a message goes and what is said when writing it fails.
+// Where a message goes and what is said when writing it fails: the buffered log or report, or the
+// user log's stream.
 struct Channel {
+  BufferedLogFile* buffered;
   std::FILE* stream;
   Fallback fallback;
   int write_error;  // E010 or E029
+
+  bool Open() const { return buffered != nullptr ? static_cast<bool>(*buffered) : stream != nullptr; }
 };
 
-Channel LogChannel(MCB& mcb) { return {LogStream(mcb), Fallback::kErrorsToConsole, 10}; }
-Channel ReportChannel(MCB& mcb) { return {ReportStream(mcb), Fallback::kAllToConsole, 29}; }
-Channel UserLogChannel(MCB& mcb) { return {UserLogStream(mcb), Fallback::kErrorsToConsole, 10}; }
+Channel LogChannel(MCB& mcb) {
+  return {mcb.control ? &mcb.control->log_stream : nullptr, nullptr, Fallback::kErrorsToConsole, 10};
+}
+Channel ReportChannel(MCB& mcb) {
+  return {mcb.control ? &mcb.control->report_stream : nullptr, nullptr, Fallback::kAllToConsole, 29};
+}
+Channel UserLogChannel(MCB& mcb) {
+  return {nullptr, mcb.control ? mcb.control->user_log_stream.get() : nullptr, Fallback::kErrorsToConsole, 10};
+}
 
-// Writes the formatted text of message `number` as one timestamped, flushed line, or applies the
-// channel's fallback when its file is not open. A failed write or flush is told on the console with
-// the unformatted text; the error indicator is then cleared so the next line is tried afresh.
+// Writes the formatted text of message `number` as one timestamped line, or applies the channel's
+// fallback when its file is not open. The time is taken now, whenever the line reaches the file. The
+// log and the report keep the line in their buffers (written at the next flush point); the user log
+// writes and flushes it at once. A failed write is told on the console with the unformatted text; the
+// stream's error indicator is then cleared so the next line is tried afresh.
 void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::string& text) {
-  if (channel.stream == nullptr) {
+  if (!channel.Open()) {
     if (channel.fallback == Fallback::kAllToConsole || IsErrorMessage(number)) WriteConsole(text);
     return;
   }
   std::string line = LogTimeText(mcb);
   line += ' ';
   line += text;
+  if (channel.buffered != nullptr) {
+    channel.buffered->Append(line, number, channel.write_error);
+    if (channel.buffered->PendingBytes() >= kFlushThreshold) FlushLogFiles(mcb);
+    return;
+  }
   bool failed = std::fwrite(line.data(), 1, line.size(), channel.stream) != line.size();
   if (std::fflush(channel.stream) != 0) failed = true;
   if (std::ferror(channel.stream)) failed = true;
@@ -58,7 +78,7 @@ void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::strin
 // True when the channel has no file and drops the message: it is then not formatted at all, which
 // keeps the run's many information messages cheap when the log is suppressed.
 bool Dropped(const Channel& channel, int number) {
-  return channel.stream == nullptr && channel.fallback == Fallback::kErrorsToConsole && !IsErrorMessage(number);
+  return !channel.Open() && channel.fallback == Fallback::kErrorsToConsole && !IsErrorMessage(number);
 }
 
 // An error that went into the log file is kept for the console when a start-up phase collects them.
@@ -70,8 +90,18 @@ void KeepLoggedError(const Channel& channel, int number, const std::string& text
 }  // namespace
 
 std::string LogTimeText(MCB& mcb) {
+  // Many lines share a second: its text is made once.
+  static Clock* last_clock = nullptr;
+  static std::time_t last_second = 0;
+  static std::string last_text;
   Clock& clock = mcb.clock ? *mcb.clock : SystemClock();
-  return FormatLocalTime(clock, clock.Now());
+  const std::time_t now = clock.Now();
+  if (&clock != last_clock || now != last_second || last_text.empty()) {
+    last_text = FormatLocalTime(clock, now);
+    last_clock = &clock;
+    last_second = now;
+  }
+  return last_text;
 }
 
 void LogMsgArgs(MCB& mcb, int number, MsgArgs args) {
@@ -103,7 +133,7 @@ void LogElementPathMsg(MCB& mcb, int number, std::string_view path) {
 }
 
 bool WriteUserLogEntry(MCB& mcb, std::string_view text) {
-  std::FILE* stream = UserLogStream(mcb);
+  std::FILE* stream = UserLogChannel(mcb).stream;
   if (stream == nullptr) {
     LogMsg(mcb, 160, text);
     return true;
@@ -117,8 +147,24 @@ bool WriteUserLogEntry(MCB& mcb, std::string_view text) {
   return ok;
 }
 
+void ShowLostLogLines(const std::vector<LostLogLine>& lost) {
+  for (const LostLogLine& line : lost) ConsoleMsg(line.write_error, kStreamErrorBit, GetMessageText(line.message));
+}
+
+void FlushLogFiles(MCB& mcb) {
+  if (!mcb.control) return;
+  std::vector<LostLogLine> lost = mcb.control->log_stream.Flush();
+  std::vector<LostLogLine> report_lost = mcb.control->report_stream.Flush();
+  if (lost.empty() && report_lost.empty()) return;
+  std::vector<LostLogLine> in_order(lost.size() + report_lost.size());
+  std::merge(lost.begin(), lost.end(), report_lost.begin(), report_lost.end(), in_order.begin(),
+             [](const LostLogLine& a, const LostLogLine& b) { return a.sequence < b.sequence; });
+  ShowLostLogLines(in_order);
+}
+
 void CloseLogFiles(MCB& mcb) {
   if (!mcb.control) return;
+  FlushLogFiles(mcb);
   mcb.control->log_stream.reset();
   mcb.control->report_stream.reset();
   mcb.control->user_log_stream.reset();

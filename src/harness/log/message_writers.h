@@ -6,13 +6,20 @@
 //   UserLogMsg  the user-log file; without one, E messages go to the console and the rest are dropped.
 //   ConsoleMsg  the console, whatever files are open.
 //
-// A file line is the local time "%H:%M:%S", one blank and the formatted text, flushed when written; a
-// console line is the formatted text alone. A failed file write shows E010 (log, user log) or E029
-// (report) on the console; the run goes on. Detail lines 995 to 999 follow the same rules.
+// A file line is the local time "%H:%M:%S" when the message is written, one blank and the formatted
+// text; a console line is the formatted text alone. The log and the report hold their lines in a
+// buffer (harness/core/buffered_log_file.h) that FlushLogFiles writes out: the run flushes when a
+// command ends, before anything that sleeps, waits or hands control to another program, and at its
+// end; the console flushes them before each of its own lines, and a buffer of 64 KB is written at once. The user log writes and flushes each line. A
+// failed file write shows E010 (log, user log) or E029 (report) on the console, one per line lost, in
+// the order the lines were made; the run goes on. Detail lines 995 to 999 follow the same rules.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "harness/core/buffered_log_file.h"
 
 #include "harness/log/message_arg.h"
 
@@ -32,6 +39,12 @@ std::string LogTimeText(MCB& mcb);
 /// break (not flushed); without a user log, "I160 User Log Entry   <text>" to the log. False when the
 /// write to the user log failed.
 bool WriteUserLogEntry(MCB& mcb, std::string_view text);
+
+/// Writes out what the log and the report hold; each line lost shows E010 or E029 on the console.
+void FlushLogFiles(MCB& mcb);
+
+/// Shows E010 or E029 on the console for each line lost, with its message's catalogue text.
+void ShowLostLogLines(const std::vector<LostLogLine>& lost);
 
 /// Closes the log, the report and the user log, in this order (each is flushed as it closes).
 void CloseLogFiles(MCB& mcb);

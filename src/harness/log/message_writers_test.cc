@@ -12,7 +12,7 @@ namespace {
 
 using MessageWritersTest = LogTest;
 
-TEST_F(MessageWritersTest, FileLinesCarryTheTimeAndAreOnDiskAtOnce) {
+TEST_F(MessageWritersTest, FileLinesCarryTheTimeWhenMadeAndReachTheFilesAtTheFlush) {
   control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
   control().report_stream.reset(std::fopen(PathOf("run.rpt").c_str(), "w+"));
   control().user_log_stream.reset(std::fopen(PathOf("run.ulog").c_str(), "w+"));
@@ -22,15 +22,39 @@ TEST_F(MessageWritersTest, FileLinesCarryTheTimeAndAreOnDiskAtOnce) {
   LogMsg(mcb_, 995, 4, "Data=\"AB\"");
   ReportMsg(mcb_, 996, 12, "bad");
   UserLogMsg(mcb_, 999, "info");
-  // Read while the streams are still open: every line has been flushed.
+  // The user log writes each line at once; the log and the report hold theirs until the flush.
+  EXPECT_EQ(ReadFileAsIs(PathOf("run.ulog")), "10:42:08 I+++   info.\n");
+  EXPECT_EQ(ReadFileAsIs(PathOf("run.log")), "");
+  EXPECT_EQ(ReadFileAsIs(PathOf("run.rpt")), "");
+  clock_.SetNow(kNine41 + 7200);  // the time stamps are those of the writes, not of the flush
+  FlushLogFiles(mcb_);
   EXPECT_EQ(ReadFile(PathOf("run.log")),
             "09:41:07 I028 Korvane TestLog.File=\"a.log\" opened.\n"
             "10:42:08 E003 Call to malloc() to allocate 260 bytes for the LogFileName failed.\n"
             "         ++++ Line=12 File=\"x.cc\"\n"
             "10:42:08 I+++ Test Num=004     Data=\"AB\"\n");
   EXPECT_EQ(ReadFile(PathOf("run.rpt")), "10:42:08 E+++ Test Num=012     bad.\n");
-  EXPECT_EQ(ReadFile(PathOf("run.ulog")), "10:42:08 I+++   info.\n");
   EXPECT_EQ(console_.Text(), "");
+}
+
+TEST_F(MessageWritersTest, TheConsoleFirstFlushesTheLinesMadeBeforeIt) {
+  control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
+  LogMsg(mcb_, 28, "a.log");
+  ConsoleMsg(75, "09:41:07");
+  EXPECT_EQ(ReadFileAsIs(PathOf("run.log")), "09:41:07 I028 Korvane TestLog.File=\"a.log\" opened.\n");
+}
+
+TEST_F(MessageWritersTest, ABufferThatGrowsLargeIsWrittenBeforeTheFlushPoint) {
+  control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
+  const std::string text(100, 'x');
+  std::size_t lines = 0;
+  while (ReadFileAsIs(PathOf("run.log")).empty() && lines < 2000) {
+    LogMsg(mcb_, 999, text);
+    ++lines;
+  }
+  EXPECT_GT(lines, 100u);
+  EXPECT_LT(lines, 2000u);
+  EXPECT_EQ(ReadFileAsIs(PathOf("run.log")).size(), lines * (9 + 7 + 100 + 2));
 }
 
 TEST_F(MessageWritersTest, WithoutFilesErrorsReachTheConsoleAndTheRestFollowTheChannel) {
@@ -74,12 +98,25 @@ TEST_F(MessageWritersTest, FailedWriteShowsTheUnformattedTextAndLaterLinesAreTri
   control().log_stream.reset(full);
   control().report_stream.reset(std::fopen("/dev/full", "w"));
   LogMsg(mcb_, 28, "a.log");
-  LogMsg(mcb_, 999, "second");
   ReportMsg(mcb_, 30, "b.rpt");
+  LogMsg(mcb_, 999, "second");
+  EXPECT_EQ(console_.Text(), "");  // nothing written yet
+  FlushLogFiles(mcb_);
+  // One E010 or E029 per line, in the order the lines were made, across the files.
   EXPECT_EQ(console_.Text(),
             "E010 LogMsg error=32 msg=\"I028 Korvane TestLog.File=\"%s\" opened.\n\"\n"
+            "E029 ReportMsg error=32 msg=\"I030 Korvane TestReport.File=\"%s\" opened.\n\"\n"
+            "E010 LogMsg error=32 msg=\"I+++   %s.\n\"\n");
+  // A console line comes after the losses of the lines made before it, as when each was written at once.
+  ConsoleCapture console;
+  LogMsg(mcb_, 999, "third");
+  ConsoleMsg(75, "09:41:07");
+  LogMsg(mcb_, 999, "fourth");
+  FlushLogFiles(mcb_);
+  EXPECT_EQ(console.Text(),
             "E010 LogMsg error=32 msg=\"I+++   %s.\n\"\n"
-            "E029 ReportMsg error=32 msg=\"I030 Korvane TestReport.File=\"%s\" opened.\n\"\n");
+            "I075 Test load phase completed. Test execution phase started at 09:41:07.\n"
+            "E010 LogMsg error=32 msg=\"I+++   %s.\n\"\n");
 }
 
 TEST_F(MessageWritersTest, ElementPathMessagesInTheLog) {
@@ -87,6 +124,7 @@ TEST_F(MessageWritersTest, ElementPathMessagesInTheLog) {
   EXPECT_EQ(console_.Text(), "E016 Exceeded maximum logical tag depth.\n     Element=Korvane.Test.\n");
   control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
   LogElementPathMsg(mcb_, 16, "Korvane.Test.For.");
+  FlushLogFiles(mcb_);
   EXPECT_EQ(ReadFile(PathOf("run.log")),
             "09:41:07 E016 Exceeded maximum logical tag depth.\n     Element=Korvane.Test.For.\n");
 }

@@ -29,14 +29,14 @@ void CloseFiles(MCB& mcb) {
   if (control.log_stream) {
     if (mcb.tests_ran) WriteRunTotals(mcb, TotalsTarget::kLog);
     LogMsg(mcb, kFinishBanner, mcb.time_text);
-    std::fflush(control.log_stream.get());
+    FlushLogFiles(mcb);
     control.log_stream.reset();
   }
   if (control.report_stream) {
     if (mcb.Failed()) ReportMsg(mcb, 32);
     if (mcb.tests_ran) WriteRunTotals(mcb, TotalsTarget::kReport);
     ReportMsg(mcb, kFinishBanner, mcb.time_text);
-    std::fflush(control.report_stream.get());
+    FlushLogFiles(mcb);
     control.report_stream.reset();
   }
   if (control.user_log_stream) {

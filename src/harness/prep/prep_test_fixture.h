@@ -27,8 +27,8 @@ class PrepTest : public LogTest {
     ASSERT_TRUE(control().log_stream && control().report_stream);
   }
 
-  std::string Log() const { return ReadFile(PathOf("run.log")); }
-  std::string Report() const { return ReadFile(PathOf("run.rpt")); }
+  std::string Log() { return ReadFile(PathOf("run.log")); }
+  std::string Report() { return ReadFile(PathOf("run.rpt")); }
 
   /// Appends a pending test with the given commands.
   TestInfoBlk& AddTest(const std::string& name, std::vector<std::unique_ptr<CommandBlk>> commands = {}) {

@@ -21,6 +21,7 @@
 #include "harness/core/mcb.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/log/console_capture.h"
+#include "harness/log/message_writers.h"
 #include "harness/run/reason_codes.h"
 #include "harness/run/scheduler.h"
 #include "harness/run/step_protocol.h"
@@ -247,8 +248,14 @@ class RunTest : public ::testing::Test {
     return lines;
   }
 
-  std::vector<std::string> LogLines() { return Lines(control().log_stream.get()); }
-  std::vector<std::string> ReportLines() { return Lines(control().report_stream.get()); }
+  std::vector<std::string> LogLines() {
+    FlushLogFiles(mcb_);
+    return Lines(control().log_stream.get());
+  }
+  std::vector<std::string> ReportLines() {
+    FlushLogFiles(mcb_);
+    return Lines(control().report_stream.get());
+  }
 
   /// The log lines that start with one of the given message numbers ("I044", "E051", ...).
   std::vector<std::string> LogLinesOf(std::initializer_list<std::string_view> numbers) {

@@ -42,7 +42,7 @@ class IntervalStatsTest : public PrepTest {
   }
 
   /// The report lines without their time prefix.
-  Lines ReportLines() const {
+  Lines ReportLines() {
     Lines lines;
     for (const std::string& line : LinesWith(Report(), "")) lines.push_back(line.substr(9));
     return lines;

@@ -52,7 +52,7 @@ class MessageRateTest : public PrepTest {
   }
 
   // The log lines with this message number.
-  std::vector<std::string> LogLines(const std::string& number) const {
+  std::vector<std::string> LogLines(const std::string& number) {
     std::vector<std::string> lines;
     std::istringstream in(Log());
     for (std::string line; std::getline(in, line);) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/core/mcb.h"
+#include "harness/log/message_writers.h"
 #include "harness/values/variable.h"
 
 namespace korvane {
@@ -28,8 +29,8 @@ class ValuesTest : public ::testing::Test {
   /// Every log line written so far, without its "hh:mm:ss " stamp and line break.
   std::vector<std::string> LogLines() {
     std::vector<std::string> lines;
+    FlushLogFiles(mcb);
     std::FILE* f = mcb.control->log_stream.get();
-    std::fflush(f);
     long end = std::ftell(f);
     std::rewind(f);
     std::string text(static_cast<size_t>(end > 0 ? end : 0), '\0');
