@@ -6,8 +6,9 @@
 // RunTests, once with the log suppressed and once with a log file. In the same run a plain C++ loop
 // makes the same MQI calls on the same queue: MQPUT with the PMO options PutMsg uses (no syncpoint,
 // fail if quiescing) and MQGET by the MsgId just put with the GMO options GetMsg uses. Prints pairs per
-// second of each and the ratio of the harness to the plain loop; the target is at least 60% of the
-// plain rate without a log. Exits 0 unless the script or the plain loop cannot run.
+// second of each and the ratio of the harness to the plain loop, and the ratio of the rate with the log
+// to the rate without it. The targets: at least 60% of the plain rate without a log, and with the log
+// at least 80% of the rate without it. Exits 0 unless the script or the plain loop cannot run.
 //
 // Usage: putget [pairs] [repetitions]
 #include <cmqc.h>
@@ -164,5 +165,8 @@ int main(int argc, char** argv) {
   }
   const double ratio = (pairs / quiet) / plain_rate;
   std::printf("target without a log (at least 60%% of the plain MQI rate): %s\n", ratio >= 0.6 ? "met" : "NOT met");
+  const double log_ratio = quiet / logged;  // the rate with the log over the rate without it
+  std::printf("with the log / without it: %.2f; target (at least 0.80): %s\n", log_ratio,
+              log_ratio >= 0.8 ? "met" : "NOT met");
   return 0;
 }

@@ -28,6 +28,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, StdInBlk& c) {
 }
 
 std::string ReadLine(MCB& mcb, const TestInfoBlk& test) {
+  FlushLogFiles(mcb);  // the read may take as long as the person at the terminal
   WriteConsole("<=== ");
   std::fflush(ConsoleStream());
   std::optional<std::string> line = ReadInputLine(StdInStream());

@@ -5,10 +5,12 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "harness/commands/control_flow_commands.h"
 #include "harness/commands/wait_commands.h"
 #include "harness/console/console_commands.h"
+#include "harness/core/scoped_temp_dir.h"
 #include "harness/data/step_test_fixture.h"
 #include "harness/run/step_protocol.h"
 
@@ -90,6 +92,15 @@ TEST_F(SystemTest, AnUnresolvedCommandIsNotRun) {
   EXPECT_TRUE(LogLinesOf("I045").empty());
 }
 
+TEST_F(SystemTest, TheCommandFindsTheLogLinesMadeBeforeIt) {
+  ScopedTempDir dir;
+  const std::string log = dir.File("run.log");
+  mcb.control->log_stream.reset(std::fopen(log.c_str(), "w+"));
+  auto& c = System("grep -q 'Command=System Command=grep.* Run' " + log);
+  Steps(ExecuteSystemCmd, c);
+  EXPECT_EQ(test.last_rc, 0);  // its own I045 line was in the file when it ran
+}
+
 class WaitOnTimeTest : public StepTest {
  protected:
   WaitTimeBlk& Wait(WaitKind kind, std::string text) {
@@ -142,10 +153,28 @@ TEST_F(WaitOnTimeTest, WaitingLinesFollowNextLogMsgInterval) {
   EXPECT_EQ(c.state, CMD_COMPLETED);
 }
 
-TEST_F(WaitOnTimeTest, IntervalMillisSleepsThroughTheClock) {
+// A clock that notes what the log still held unwritten when it was asked to sleep.
+class PendingAtSleepClock : public FakeClock {
+ public:
+  explicit PendingAtSleepClock(MCB& mcb) : mcb_(mcb) {}
+  void SleepMillis(std::int64_t millis) override {
+    pending.push_back(mcb_.control->log_stream.PendingBytes());
+    FakeClock::SleepMillis(millis);
+  }
+  std::vector<std::size_t> pending;
+
+ private:
+  MCB& mcb_;
+};
+
+TEST_F(WaitOnTimeTest, IntervalMillisSleepsThroughTheClockWithTheLogWritten) {
+  PendingAtSleepClock sleeper(mcb);
+  mcb.clock = &sleeper;
   auto& c = Wait(WaitKind::kIntervalMillis, "250");
   EXPECT_EQ(Steps(ExecuteWaitOnTimeCmd, c), (std::vector<std::int32_t>{0, 0, 0}));
-  EXPECT_EQ(clock.slept_millis(), 250);
+  EXPECT_EQ(sleeper.slept_millis(), 250);
+  EXPECT_EQ(sleeper.pending, std::vector<std::size_t>{0});
+  mcb.clock = &clock;
   EXPECT_TRUE(Logged("I044 Test Num=001   Command=WaitOnTime IntervalMillis=250. Initialise."));
   EXPECT_TRUE(Logged("I045 Test Num=001   Command=WaitOnTime IntervalMillis=250. Run."));
 }

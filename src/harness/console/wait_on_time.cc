@@ -13,6 +13,7 @@
 #include "harness/core/test_info_blk.h"
 #include "harness/data/text_values.h"
 #include "harness/exec/step_details.h"
+#include "harness/log/message_writers.h"
 #include "harness/run/step_protocol.h"
 
 namespace korvane {
@@ -81,6 +82,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, WaitTimeBlk& c) {
   switch (c.kind) {
     case WaitKind::kIntervalMillis:
       WriteRun(mcb, test, c.Name(), " IntervalMillis=" + std::to_string(c.millis));
+      FlushLogFiles(mcb);
       mcb.clock->SleepMillis(c.millis);
       if (PendingInterrupt() != 0) return 0;  // cut short: the run ends before the wait completes
       return CompleteCommand(mcb, test, c, 0, 0);

@@ -132,7 +132,9 @@ int RunPhases(MCB& mcb, std::span<const StartupPhase> phases, int argc, const ch
               bool record_results) {
   for (const StartupPhase& phase : phases) {
     LoggedErrors logged;  // what the phase writes to the log about its failure, for the console
-    if (Guarded(mcb, phase.name, [&] { return phase.run(mcb, argc, argv); }) == -1) {
+    const int result = Guarded(mcb, phase.name, [&] { return phase.run(mcb, argc, argv); });
+    FlushLogFiles(mcb);
+    if (result == -1) {
       ConsoleMsg(153, phase.name);
       WriteConsole(logged.Text());
       mcb.Fail();  // a report that is open ends with E032

@@ -83,7 +83,7 @@ bool Dropped(const Channel& channel, int number) {
 
 // An error that went into the log file is kept for the console when a start-up phase collects them.
 void KeepLoggedError(const Channel& channel, int number, const std::string& text) {
-  if (channel.stream == nullptr || !IsErrorMessage(number)) return;
+  if (!channel.Open() || !IsErrorMessage(number)) return;
   if (LoggedErrors* kept = LoggedErrors::Current()) kept->Keep(text);
 }
 

@@ -228,6 +228,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, MqscCommandBlk& blk) {
 
   MQMD request = {MQMD_DEFAULT};
   std::int32_t result = 0;
+  FlushLogFiles(mcb);  // the command server answers while this waits for its reply
   if (!PutRequest(mcb, test, blk, request, result)) return result;
 
   // The MCB's reply buffer, sized at start-up with 8 bytes to spare; four nulls go behind a response.

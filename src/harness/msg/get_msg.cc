@@ -214,6 +214,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
   MQLONG data_len = 0;
   MQLONG cc = 0;
   MQLONG rc = 0;
+  if ((gmo.Options & MQGMO_WAIT) != 0) FlushLogFiles(mcb);  // the get may wait for a message
   MQGET(run.queue->hconn, run.queue->hobj, &md, &gmo, buffer.buff_len, buffer.data.get(), &data_len, &cc, &rc);
   if (rc == MQRC_TRUNCATED_MSG_FAILED) {
     visit.Announce();

@@ -55,6 +55,7 @@ class Scheduler {
     mcb_.tests_ran = true;
     if (!LogOpen()) mcb_.no_log = true;
     Clock& clock = *mcb_.clock;
+    FlushLogFiles(mcb_);
     // The phase starts within a millisecond of a new second.
     const std::time_t now = SleepUntilSecondAfter(clock, clock.Now()).second;
     mcb_.run_start_time = now;
@@ -64,12 +65,15 @@ class Scheduler {
     if (LogOpen()) LogMsg(mcb_, 75, started);
     if (ReportOpen()) ReportMsg(mcb_, 75, started);
     ReportMsg(mcb_, 107);
+    FlushLogFiles(mcb_);
   }
 
-  // One visit to the test at `it`. False when the run must end now.
+  // One visit to the test at `it`. False when the run must end now. When the visit ends a command
+  // (or the test), the log and the report get the command's lines in one write.
   bool Visit(TestIter it) {
     TestInfoBlk& test = **it;
     ResultsTestScope in_results(mcb_, test);
+    bool command_ended = false;
     if (CommandBlk* command = test.CurrentCommand()) {
       if (command->state == CMD_INITIALISE) test.command_start = mcb_.clock->Counter();
       test.result = CallStep(table_, mcb_, test, *command);
@@ -77,9 +81,14 @@ class Scheduler {
       RefreshRunStateVars(mcb_, test);
       if (Results(mcb_) != nullptr) RecordStep(mcb_, test, *command, ElapsedSeconds(mcb_, test));
       if (!ActOnState(test, *command)) return false;
+      command_ended = test.CurrentCommand() != command;
     }
     test.loop_to_leave = nullptr;
-    if (test.CurrentCommand() == nullptr) EndTest(it);
+    if (test.CurrentCommand() == nullptr) {
+      EndTest(it);
+      command_ended = true;
+    }
+    if (command_ended) FlushLogFiles(mcb_);
     return true;
   }
 
@@ -159,6 +168,7 @@ class Scheduler {
   }
 
   void IdleSleep() {
+    FlushLogFiles(mcb_);  // the lines of the commands that wait
     const std::int32_t wait = Control().concurrency_wait;
     if (wait <= 0) return;
     mcb_.clock->SleepMillis(wait);

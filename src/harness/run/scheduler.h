@@ -6,7 +6,9 @@
 // nothing while the command waits). A test with no current command has ended: it is reported,
 // counted and released, and the head of the pending list takes its place at the tail of the active
 // list, so `Concurrency` tests run side by side. A pass in which no step made progress ends with a
-// sleep of `ConcurrencyWait` milliseconds through the MCB's clock.
+// sleep of `ConcurrencyWait` milliseconds through the MCB's clock. The log and the report are flushed
+// when a visit ends a command or a test, and before that sleep: a command's lines reach them in one
+// write, and the lines of a command that waits are written before the run waits.
 //
 // The run ends when the active list is empty, or early when the failure flag is set after a step
 // (E037) or a command fails under OnError "FATAL" (E064), or at the first step boundary after a

@@ -417,6 +417,60 @@ TEST_F(RunTest, ADestroyedTestReleasesItsCommandBlocks) {
 }
 
 // A step function that receives SIGTERM during its third call.
+// What the log still held unwritten when a step was called (with the command's state then), and
+// when the clock was asked to sleep.
+struct PendingAtStep {
+  std::int32_t state;
+  std::size_t pending;
+};
+std::vector<PendingAtStep> pending_at_step;
+
+std::int32_t StepSeeingThePendingLog(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
+  pending_at_step.push_back({command.state, mcb.control->log_stream.PendingBytes()});
+  return FakeStep(mcb, test, command);
+}
+
+class PendingAtSleepClock : public FakeClock {
+ public:
+  explicit PendingAtSleepClock(MCB& mcb) : mcb_(mcb) {}
+  void SleepMillis(std::int64_t millis) override {
+    pending.push_back(mcb_.control->log_stream.PendingBytes());
+    FakeClock::SleepMillis(millis);
+  }
+  std::vector<std::size_t> pending;
+
+ private:
+  MCB& mcb_;
+};
+
+TEST_F(RunTest, ACommandsLinesAreWrittenWhenItEndsAndBeforeTheRunSleeps) {
+  PendingAtSleepClock clock(mcb_);
+  clock.SetNow(kStart);
+  mcb_.clock = &clock;
+  pending_at_step.clear();
+  table_[static_cast<int>(CommandType::kWaitOnMsgDepth) - 1].function = StepSeeingThePendingLog;
+  auto a = NewTest("A");
+  a.Add(CommandType::kWaitOnMsgDepth, Plan().Wait(2));
+  a.Add(CommandType::kWaitOnMsgDepth);
+  AddTest(a.Build());
+  LogMsg(mcb_, 999, "made before the run");
+  Run();
+  // The first command: five visits, two of them waiting (each followed by an idle sleep); the
+  // second: three visits. A command starts with the log written out; the visits within a command
+  // add to the buffer, except after a sleep.
+  ASSERT_EQ(pending_at_step.size(), 8u);
+  for (std::size_t i : {0u, 5u}) {
+    EXPECT_EQ(pending_at_step[i].state, CMD_INITIALISE) << i;
+    EXPECT_EQ(pending_at_step[i].pending, 0u) << i;
+  }
+  EXPECT_GT(pending_at_step[1].pending, 0u);  // the first command's I044 line, kept for one write
+  EXPECT_GT(pending_at_step[6].pending, 0u);
+  EXPECT_EQ(clock.pending, std::vector<std::size_t>(clock.pending.size(), 0));  // every sleep
+  EXPECT_GT(clock.pending.size(), 2u);
+  EXPECT_EQ(LogLinesOf({"I038"}).size(), 2u);
+  mcb_.clock = &clock_;
+}
+
 std::int32_t StepInterruptedOnThirdCall(MCB& mcb, TestInfoBlk& test, CommandBlk& command) {
   static int calls = 0;
   std::int32_t result = FakeStep(mcb, test, command);
