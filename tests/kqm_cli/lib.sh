@@ -29,6 +29,16 @@ check_contains() {
   esac
 }
 
+# wait_for_line FILE TEXT: waits up to 10 s until FILE holds a line starting with TEXT (a server that
+# has started and caught its stop signals).
+wait_for_line() {
+  tries=0
+  while ! grep -q "^$2" "$1" 2>/dev/null && [ "$tries" -lt 200 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+  done
+}
+
 finish() {
   [ "$failures" -eq 0 ] && echo "all checks passed" && exit 0
   echo "$failures checks failed"

@@ -31,19 +31,7 @@ MQLONG ResolveQmgrName(const MQCHAR* field, std::string* name) {
     *name = text;
     return MQRC_NONE;
   }
-  std::optional<std::string> def;
-  if (!GetDefaultQueueManager(&def).ok()) return MQRC_Q_MGR_NOT_AVAILABLE;
-  if (def) {
-    *name = *def;
-    return MQRC_NONE;
-  }
-  CreateOptions options;
-  options.make_default = true;
-  Status s = CreateQueueManager(kImplicitQueueManagerName, options);
-  if (s.reason() == MQRC_OBJECT_ALREADY_EXISTS) s = SetDefaultQueueManager(kImplicitQueueManagerName);
-  if (!s.ok()) return MQRC_Q_MGR_NOT_AVAILABLE;
-  *name = kImplicitQueueManagerName;
-  return MQRC_NONE;
+  return DefaultOrImplicitQueueManager(name).ok() ? MQRC_NONE : MQRC_Q_MGR_NOT_AVAILABLE;
 }
 
 void Connect(PMQCHAR pQMgrName, MQLONG share, PMQHCONN pHconn, PMQLONG pCompCode,

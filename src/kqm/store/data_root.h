@@ -2,7 +2,7 @@
 //
 // The data root is $KQM_DATA when set (and not empty), else $XDG_DATA_HOME/korvane/qm, else
 // ~/.local/share/korvane/qm. Each queue manager is a folder <root>/<name>/ holding its database
-// (docs/kqm-store.md); the file <root>/default names the default queue manager. The folder of a
+// (docs/design/kqm-store.md); the file <root>/default names the default queue manager. The folder of a
 // name never collides with the data root's own files (DataRootFile). Thread-safe.
 //
 // Permissions: what kqm creates is private to its owner (folders 0700, files 0600) whatever the

@@ -4,7 +4,7 @@
 // Every function runs inside the caller's transaction unless it says it makes its own. Message
 // states: 0 available, 1 put in a unit of work not yet committed, 2 got in a unit of work not yet
 // committed, 3 a trigger message held until its unit of work ends (committed or backed out);
-// `uow` is the owning connection's id (docs/kqm-store.md).
+// `uow` is the owning connection's id (docs/design/kqm-store.md).
 #ifndef KQM_STORE_MESSAGES_H_
 #define KQM_STORE_MESSAGES_H_
 

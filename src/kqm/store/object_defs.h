@@ -43,7 +43,7 @@ struct QmgrAttrs {
 };
 
 /// A queue of any type. Attributes that a type does not have are ignored for it (section of
-/// docs/kqm-store.md lists which type keeps which).
+/// docs/design/kqm-store.md lists which type keeps which).
 struct QueueDef {
   std::string name;
   QueueType type = QueueType::kLocal;

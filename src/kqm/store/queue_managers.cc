@@ -191,4 +191,21 @@ Status SetDefaultQueueManager(const std::string& name) {
   return WriteFileAtomically(DefaultFilePath(), name + "\n");
 }
 
+Status DefaultOrImplicitQueueManager(std::string* name) {
+  std::optional<std::string> def;
+  Status s = GetDefaultQueueManager(&def);
+  if (!s.ok()) return s;
+  if (def) {
+    *name = *def;
+    return Status::OK();
+  }
+  CreateOptions options;
+  options.make_default = true;
+  s = CreateQueueManager(kImplicitQueueManagerName, options);
+  if (s.reason() == MQRC_OBJECT_ALREADY_EXISTS) s = SetDefaultQueueManager(kImplicitQueueManagerName);
+  if (!s.ok()) return s;
+  *name = kImplicitQueueManagerName;
+  return Status::OK();
+}
+
 }  // namespace kqm

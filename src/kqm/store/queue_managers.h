@@ -1,6 +1,6 @@
 // Creating, listing and deleting queue managers under the data root, and the default queue manager.
 //
-// A new queue manager gets its database (docs/kqm-store.md) and the standard objects:
+// A new queue manager gets its database (docs/design/kqm-store.md) and the standard objects:
 // SYSTEM.DEFAULT.LOCAL.QUEUE, SYSTEM.DEFAULT.MODEL.QUEUE, SYSTEM.MQSC.REPLY.QUEUE,
 // SYSTEM.ADMIN.COMMAND.QUEUE, SYSTEM.DEAD.LETTER.QUEUE (its DEADQ), KORVANE.IN and KORVANE.OUT.
 // Thread-safe; safe against other processes doing the same at the same time.
@@ -44,6 +44,10 @@ Status GetDefaultQueueManager(std::optional<std::string>* name);
 
 /// Makes `name` (which must exist) the default queue manager.
 Status SetDefaultQueueManager(const std::string& name);
+
+/// The queue manager that a blank name stands for: the default one; when there is none,
+/// KORVANE.QM, created with the standard objects (if it is missing) and made the default.
+Status DefaultOrImplicitQueueManager(std::string* name);
 
 }  // namespace kqm
 

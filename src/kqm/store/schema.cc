@@ -1,4 +1,4 @@
-// Schema creation and the standard objects. The layout is described in docs/kqm-store.md.
+// Schema creation and the standard objects. The layout is described in docs/design/kqm-store.md.
 #include "kqm/store/schema.h"
 
 #include <cmqc.h>

@@ -1,4 +1,4 @@
-// The database schema of a queue manager (docs/kqm-store.md) and the standard objects of a new one.
+// The database schema of a queue manager (docs/design/kqm-store.md) and the standard objects of a new one.
 #ifndef KQM_STORE_SCHEMA_H_
 #define KQM_STORE_SCHEMA_H_
 

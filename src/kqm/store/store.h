@@ -1,5 +1,5 @@
 // Store: one open queue manager, that is one SQLite connection to its database
-// (<data root>/<name>/qm.db, format in docs/kqm-store.md).
+// (<data root>/<name>/qm.db, format in docs/design/kqm-store.md).
 //
 // Any number of Stores, in any number of processes, may be open on one queue manager at once; each
 // method is one short transaction, so no lock is held between calls. A Store itself is not

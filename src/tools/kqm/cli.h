@@ -26,10 +26,16 @@ struct Verb {
   size_t max_args;
   std::vector<OptionSpec> options;
   int (*run)(const Verb& verb, const Args& args);
+  /// The first argument names a queue manager to use; a blank one stands for the default.
+  bool blank_means_default = false;
 };
 
 /// Every verb, in the order of the overview.
 const std::vector<Verb>& Verbs();
+
+/// Replaces a blank queue manager name (empty or all blanks) by the default queue manager, as MQCONN
+/// does (KORVANE.QM, created when there is no default). False after a failure report in `exit_status`.
+bool ResolveBlankQueueManager(const Verb& verb, std::string* name, int* exit_status);
 
 /// "kqm VERB: message" and the usage line on standard error; returns kExitUsage.
 int UsageError(const Verb& verb, const std::string& message);

@@ -18,7 +18,8 @@ void PrintOverview(std::ostream& out) {
         << "\n";
   }
   out << "\nQueue managers live under $KQM_DATA (else $XDG_DATA_HOME/korvane/qm, else\n"
-         "~/.local/share/korvane/qm).\n";
+         "~/.local/share/korvane/qm). A blank NAME (\"\") stands for the default queue manager in\n"
+         "every verb that uses one.\n";
 }
 
 int Main(int argc, char** argv) {
@@ -46,6 +47,10 @@ int Main(int argc, char** argv) {
     if (args.positional.size() < verb.min_args) return UsageError(verb, "missing arguments");
     if (args.positional.size() > verb.max_args) {
       return UsageError(verb, "unexpected argument '" + args.positional[verb.max_args] + "'");
+    }
+    int exit_status = kExitFailed;
+    if (verb.blank_means_default && !ResolveBlankQueueManager(verb, &args.positional[0], &exit_status)) {
+      return exit_status;
     }
     return verb.run(verb, args);
   }

@@ -16,8 +16,9 @@ void CatchStopSignals();
 /// True once SIGINT or SIGTERM arrived.
 bool StopRequested();
 
-/// How long one get waits before the loop looks at the stop flag again.
-constexpr MQLONG kPollMs = 200;
+/// How long one get waits before the loop looks at the stop flag again: a server ends well within
+/// 100 ms of a stop signal.
+constexpr MQLONG kPollMs = 40;
 
 /// Gets the next message into `data` (under syncpoint when `syncpoint`); returns 0,
 /// MQRC_NO_MSG_AVAILABLE after a quiet poll, or the failure reason.

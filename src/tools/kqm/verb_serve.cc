@@ -1,5 +1,5 @@
 // kqm cmdserver and respond: long-running servers that get messages until interrupted (SIGINT or
-// SIGTERM end them cleanly between two messages) and answer them.
+// SIGTERM end them cleanly between two messages, within a get's poll interval) and answer them.
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -69,8 +69,19 @@ int RunRespond(const Verb& verb, const Args& args) {
     return MqFailure(verb, "MQOPEN of '" + in_name + "' failed", rc);
   }
   CatchStopSignals();
+  std::cout << "Responder of " << name << " started: requests from " << in_name << ", replies to their ReplyToQ"
+            << (out_name.empty() ? "" : " or " + out_name) << "." << std::endl;
   std::string data;
   int64_t answered = 0;
+  // The closing line, on every way out of the loop once the responder has started.
+  struct Ended {
+    const std::string& name;
+    const int64_t& answered;
+    ~Ended() {
+      std::cout << "Responder of " << name << " ended: " << answered << (answered == 1 ? " request" : " requests")
+                << " answered." << std::endl;
+    }
+  } ended{name, answered};
   while (!StopRequested() && (count == 0 || answered < count)) {
     MQMD request;
     MQLONG rc = GetNext(&connection, &queue, &request, &data);
