@@ -17,6 +17,7 @@
 #include "harness/exec/step_details.h"
 #include "harness/log/console.h"
 #include "harness/log/message_writers.h"
+#include "harness/log/status_line.h"
 #include "harness/run/reason_codes.h"
 #include "harness/run/step_protocol.h"
 
@@ -43,8 +44,9 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, SystemBlk& c) {
 
 std::int32_t Run(MCB& mcb, TestInfoBlk& test, SystemBlk& c) {
   WriteRun(mcb, test, c.Name(), " Command=" + c.resolved_command);
-  // What the program has written so far comes before what the command writes.
+  // What the program has written so far comes before what the command writes, on a clean line.
   FlushLogFiles(mcb);
+  ClearStatusLine();
   std::fflush(ConsoleStream());
   std::fflush(stdout);
   std::fflush(stderr);

@@ -2,6 +2,7 @@
 
 #include "harness/core/buffered_log_file.h"
 #include "harness/log/message_writers.h"
+#include "harness/log/status_line.h"
 
 namespace korvane {
 namespace {
@@ -18,7 +19,9 @@ std::FILE* SetConsoleStream(std::FILE* stream) {
 
 void WriteConsole(std::string_view text) {
   ShowLostLogLines(FlushOpenLogFiles());
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), ConsoleStream());
+  if (text.empty()) return;
+  ClearStatusLine();  // a terminal shows the console's text as it would without the status line
+  std::fwrite(text.data(), 1, text.size(), ConsoleStream());
 }
 
 }  // namespace korvane

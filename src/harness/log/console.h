@@ -15,7 +15,8 @@ std::FILE* SetConsoleStream(std::FILE* stream);
 
 /// Writes `text` to the console as it stands: no timestamp, no flush of its own. The log and report
 /// lines made before it are written out first, so a log that shares the terminal or pipe keeps its
-/// place and a failed log write is told where it was told when each line was written at once.
+/// place and a failed log write is told where it was told when each line was written at once. A
+/// status line that is shown (log/status_line.h) is erased first.
 void WriteConsole(std::string_view text);
 
 }  // namespace korvane

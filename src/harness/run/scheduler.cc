@@ -15,6 +15,7 @@
 #include "harness/driver/phases.h"
 #include "harness/log/catalogue.h"
 #include "harness/results/results_recorder.h"
+#include "harness/run/run_progress.h"
 #include "harness/run/step_protocol.h"
 #include "harness/run/test_end.h"
 #include "harness/run/test_flow.h"
@@ -29,12 +30,14 @@ class Scheduler {
 
   void Run() {
     StartExecutionPhase();
+    RunProgress progress(mcb_);  // erased again when the loop ends, before the run's closing lines
     mcb_.no_progress = true;
     while (!mcb_.active_tests.empty()) {
       if (Interrupted()) return;
       for (auto it = mcb_.active_tests.begin(); it != mcb_.active_tests.end();) {
         auto next = std::next(it);
         if (!Visit(it) || Interrupted()) return;
+        progress.Refresh();
         it = next;
       }
       if (mcb_.active_tests.empty()) return;

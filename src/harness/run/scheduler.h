@@ -13,7 +13,8 @@
 // The run ends when the active list is empty, or early when the failure flag is set after a step
 // (E037) or a command fails under OnError "FATAL" (E064), or at the first step boundary after a
 // SIGINT or SIGTERM ("E+++ Run interrupted by signal N." in the log, the report and on the console).
-// Tests left active or pending then stay counted as incomplete.
+// Tests left active or pending then stay counted as incomplete. While the loop runs, a terminal's
+// status line shows the run's progress (run_progress.h).
 #pragma once
 
 #include <cstdint>
