@@ -4,6 +4,8 @@
 #                  limit), JUnit XML valid against the schema with the expected test cases, an HTML page
 #   junit_startup  a script that fails to parse, with KORVANE_JUNIT naming the file: exit status 252 and
 #                  a valid JUnit XML with one Start-up error
+#   junit_interrupted  cases/interrupted.xml, interrupted by SIGINT while its second test waits: exit
+#                  status 2 (two tests incomplete), a valid JUnit XML and an HTML page that show the interruption
 cmake_minimum_required(VERSION 3.25)
 foreach(var PROGRAM CASE_DIR WORK_DIR XSD MODE)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
@@ -33,6 +35,18 @@ if(MODE STREQUAL "junit_schema")
       "name=\"IntervalLimit Name=PutToGet p99 &lt;= 60000 ms\""
       "<failure message=\"E+++ Interval Name=PutToGet max="
       "<property name=\"interval.PutToGet.p99.9_ms\"")
+elseif(MODE STREQUAL "junit_interrupted")
+  unset(ENV{KORVANE_JUNIT})
+  set(script interrupted.xml)
+  set(junit interrupted.junit.xml)
+  set(want_status 2)
+  set(want_parts "tests=\"3\" failures=\"0\" errors=\"2\""
+      "<property name=\"run.interrupted\" value=\"Run interrupted by signal 2.\"/>"
+      "<error message=\"Run interrupted by signal 2. The run ended while the test was running; it is incomplete\""
+      "<error message=\"Run interrupted by signal 2. The run ended before the test started; it is incomplete\"")
+  set(html interrupted.html)
+  set(want_html_parts "id=\"verdict\">FAILED (interrupted)</span>"
+      "<p class=\"note\" id=\"interrupted\">Run interrupted by signal 2. The tests that were running or had not started are incomplete.</p>")
 else()
   file(WRITE ${WORK_DIR}/run/broken.xml "<Korvane><Control><Concurrency>2a</Concurrency></Control></Korvane>\n")
   set(ENV{KORVANE_JUNIT} ${WORK_DIR}/run/startup.junit.xml)
@@ -69,6 +83,19 @@ else()
 endif()
 if(MODE STREQUAL "junit_schema" AND NOT EXISTS ${WORK_DIR}/run/results.html)
   list(APPEND problems "no results.html written")
+endif()
+if(DEFINED html)
+  if(NOT EXISTS ${WORK_DIR}/run/${html})
+    list(APPEND problems "no ${html} written")
+  else()
+    file(READ ${WORK_DIR}/run/${html} page)
+    foreach(part IN LISTS want_html_parts)
+      string(FIND "${page}" "${part}" at)
+      if(at EQUAL -1)
+        list(APPEND problems "${html} lacks: ${part}")
+      endif()
+    endforeach()
+  endif()
 endif()
 if(problems)
   string(JOIN "\n" text ${problems})

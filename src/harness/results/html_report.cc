@@ -2,13 +2,13 @@
 // tests/browser.
 #include "harness/results/html_report.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "harness/core/numbers.h"
 #include "harness/results/interval_results.h"
 #include "harness/results/junit_report.h"
 #include "harness/results/markup_text.h"
+#include "harness/results/result_times.h"
 #include "harness/results/run_results.h"
 #include "harness/results/svg_chart.h"
 
@@ -42,24 +42,9 @@ svg .s1f{fill:#1565c0}svg .s2f{fill:#c62828}svg .s3f{fill:#2e7d32}
 std::string T(std::string_view text) { return MarkupText(text); }
 std::string A(std::string_view text) { return MarkupAttribute(text); }
 
-std::string Fixed(double value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
+std::string Fixed(double value, int decimals) { return FixedDecimals(value, decimals); }
 
-std::string LocalTime(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
-double TestSeconds(const RunResults& results, const TestResult& test) {
-  if (test.end_counter <= test.start_counter || results.counter_frequency <= 0) return 0.0;
-  return static_cast<double>(test.end_counter - test.start_counter) / static_cast<double>(results.counter_frequency);
-}
+std::string LocalTime(std::time_t when) { return LocalDateTime(when, "%Y-%m-%d %H:%M:%S"); }
 
 const char* OutcomeText(TestOutcome outcome) {
   switch (outcome) {
@@ -119,6 +104,10 @@ void Totals(std::string& out, const RunResults& results) {
   Row(out, {"Latency limits breached", Cell(static_cast<std::int64_t>(Breaches(results)))}, Breaches(results) != 0);
   Row(out, {"Exit status", Cell(results.exit_code)}, results.exit_code != 0);
   out += "</table>\n";
+  if (results.interrupted) {
+    out += "<p class=\"note\" id=\"interrupted\">" + T(results.interrupt_text) +
+           " The tests that were running or had not started are incomplete.</p>\n";
+  }
   if (results.startup_failure) {
     out += "<p class=\"note\">The run stopped in its start-up phase " + T(*results.startup_failure) +
            " (exit status " + Cell(results.startup_exit_code) + "). Its messages:</p>\n<pre class=\"err\">";

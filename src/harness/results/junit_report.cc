@@ -2,36 +2,22 @@
 // by the e2e case junit_schema.
 #include "harness/results/junit_report.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "harness/core/numbers.h"
 #include "harness/results/markup_text.h"
+#include "harness/results/result_times.h"
 #include "harness/results/run_results.h"
 
 namespace korvane {
 namespace {
 
-std::string Seconds(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", value < 0 ? 0.0 : value);
-  return text;
-}
+std::string Seconds(double value) { return FixedDecimals(value < 0 ? 0.0 : value, 3); }
 
 // Milliseconds to the nanosecond.
-std::string Milliseconds(double value) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  return text;
-}
+std::string Milliseconds(double value) { return FixedDecimals(value, 6); }
 
-std::string Timestamp(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-  return text;
-}
+std::string Timestamp(std::time_t when) { return LocalDateTime(when, "%Y-%m-%dT%H:%M:%S"); }
 
 // A log line without the "HH:MM:SS " that starts it.
 std::string_view WithoutTime(std::string_view line) {
@@ -47,11 +33,6 @@ std::string Joined(const std::vector<std::string>& lines, std::int64_t dropped, 
   }
   if (dropped > 0) text += "... " + std::to_string(dropped) + " more " + what + " not kept here; see the log file.\n";
   return text;
-}
-
-double TestSeconds(const RunResults& results, const TestResult& test) {
-  if (test.end_counter <= test.start_counter || results.counter_frequency <= 0) return 0.0;
-  return static_cast<double>(test.end_counter - test.start_counter) / static_cast<double>(results.counter_frequency);
 }
 
 struct Counts {
@@ -91,6 +72,7 @@ void Properties(std::string& out, const RunResults& results) {
   Property(out, "exit.status", std::to_string(results.exit_code));
   Property(out, "tests.incomplete", std::to_string(results.tests_incomplete));
   Property(out, "commands.failed", std::to_string(results.failed_commands));
+  if (results.interrupted) Property(out, "run.interrupted", results.interrupt_text);
   for (const IntervalResult& interval : results.intervals) {
     const std::string prefix = "interval." + interval.name + ".";
     Property(out, prefix + "valid", std::to_string(interval.valid));
@@ -119,6 +101,11 @@ void Problem(std::string& out, const char* element, std::string_view message, st
   out += ">\n";
 }
 
+// What ended an interrupted run, leading the message of an incomplete test.
+std::string Interruption(const RunResults& results) {
+  return results.interrupted ? results.interrupt_text + " " : std::string();
+}
+
 void TestCase(std::string& out, const RunResults& results, const TestResult& test) {
   const std::string classname = MarkupAttribute(results.script_name);
   out += "    <testcase classname=\"" + classname + "\" name=\"" + MarkupAttribute(test.name) + "\" time=\"" +
@@ -131,10 +118,12 @@ void TestCase(std::string& out, const RunResults& results, const TestResult& tes
               test.first_failed_command.empty() ? "Test" : test.first_failed_command, errors);
       break;
     case TestOutcome::kRunning:
-      Problem(out, "error", "The run ended while the test was running; it is incomplete", "Incomplete", errors);
+      Problem(out, "error", Interruption(results) + "The run ended while the test was running; it is incomplete",
+              "Incomplete", errors);
       break;
     case TestOutcome::kNotStarted:
-      Problem(out, "error", "The run ended before the test started; it is incomplete", "NotStarted", errors);
+      Problem(out, "error", Interruption(results) + "The run ended before the test started; it is incomplete",
+              "NotStarted", errors);
       break;
     case TestOutcome::kPassed:
       break;

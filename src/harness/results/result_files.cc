@@ -26,11 +26,17 @@ void AddUnfinishedTests(const std::list<std::unique_ptr<TestInfoBlk>>& tests, Ru
   }
 }
 
-bool MentionsInterrupt(const std::vector<std::string>& lines) {
+// Notes the "Run interrupted by signal N." line if `lines` hold one.
+void NoteInterrupt(const std::vector<std::string>& lines, RunResults& results) {
+  constexpr std::string_view kInterrupted = "Run interrupted by signal";
   for (const std::string& line : lines) {
-    if (line.find("Run interrupted by signal") != std::string::npos) return true;
+    const std::size_t at = line.find(kInterrupted);
+    if (at == std::string::npos) continue;
+    results.interrupted = true;
+    results.interrupt_text = line.substr(at);
+    if (results.interrupt_text.back() != '.') results.interrupt_text += '.';
+    return;
   }
-  return false;
 }
 
 void Complete(MCB& mcb, RunResults& results) {
@@ -43,9 +49,9 @@ void Complete(MCB& mcb, RunResults& results) {
   }
   for (auto& [number, test] : results.tests) {
     if (test.outcome == TestOutcome::kRunning) test.end_counter = now;
-    if (MentionsInterrupt(test.error_lines)) results.interrupted = true;
+    NoteInterrupt(test.error_lines, results);
   }
-  if (MentionsInterrupt(results.run_lines)) results.interrupted = true;
+  NoteInterrupt(results.run_lines, results);
   results.tests_ran = mcb.tests_ran;
   results.tests_total = mcb.tests_total;
   results.tests_successful = mcb.tests_successful;

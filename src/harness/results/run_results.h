@@ -152,6 +152,7 @@ struct RunResults {
   std::optional<std::string> startup_failure;  ///< the phase that failed
   std::int32_t startup_exit_code = 0;
   bool interrupted = false;
+  std::string interrupt_text;  ///< "Run interrupted by signal N." when interrupted
 
   std::vector<MessageResult> messages;
   std::int64_t messages_dropped = 0;
