@@ -8,7 +8,7 @@
 // resolver sees only the script list (program parameters and global built-ins) and makes one pass.
 //
 // Results are texts of at most 4095 characters. A failure leaves the output "BADBADBAD" (or none,
-// where noted in the message table of docs/values.md) so a failed value is visible in the log.
+// where noted in the message table of docs/design/values.md) so a failed value is visible in the log.
 // Self-referring values are cut off: see kMaxResolvePasses and kMaxResolveDepth.
 //
 // Outcome: the run-time functions set the test's result to -1 on failure (it is left alone on
