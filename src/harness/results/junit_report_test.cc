@@ -41,6 +41,19 @@ TEST(JUnitXml, IncompleteTestsAreErrors) {
   EXPECT_TRUE(Has(xml, "<error message=\"The run ended before the test started; it is incomplete\" type=\"NotStarted\"/>"));
 }
 
+TEST(JUnitXml, AnInterruptedRunNamesItsSignal) {
+  RunResults results = TwoTestResults();
+  results.tests[2].outcome = TestOutcome::kRunning;
+  results.interrupted = true;
+  results.interrupt_text = "Run interrupted by signal 2.";
+  const std::string xml = JUnitXml(results);
+  ASSERT_EQ(XmlProblem(xml), "");
+  EXPECT_TRUE(Has(xml, "<property name=\"run.interrupted\" value=\"Run interrupted by signal 2.\"/>"));
+  EXPECT_TRUE(Has(xml, "<error message=\"Run interrupted by signal 2. The run ended while the test was running; it is "
+                       "incomplete\" type=\"Incomplete\">"));
+  EXPECT_FALSE(Has(JUnitXml(TwoTestResults()), "run.interrupted"));
+}
+
 TEST(JUnitXml, LimitsAreTestCases) {
   RunResults results = TwoTestResults();
   results.limits.push_back({"RoundTrip", "p99", 50.0, 63.2, true,
