@@ -12,7 +12,7 @@ namespace kqm {
 class Database;
 
 /// The format version written to meta('format'). Store::Open brings a store of version 1 or 2
-/// to this one (docs/kqm-store.md) and refuses other versions.
+/// to this one (docs/design/kqm-store.md) and refuses other versions.
 constexpr int kStoreFormatVersion = 4;
 
 /// Creates the tables, the queue-manager row and the standard objects, in one write transaction.
