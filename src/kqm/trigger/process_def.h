@@ -1,6 +1,6 @@
 // Process definitions: the application a trigger message asks a trigger monitor to start
 // (APPLTYPE, APPLICID, ENVRDATA, USERDATA, DESCR), kept in the processes table of the store
-// (docs/kqm-store.md). Each function is one short transaction unless it says it runs in the
+// (docs/design/kqm-store.md). Each function is one short transaction unless it says it runs in the
 // caller's. Not thread-safe (one Store per thread).
 #ifndef KQM_TRIGGER_PROCESS_DEF_H_
 #define KQM_TRIGGER_PROCESS_DEF_H_
