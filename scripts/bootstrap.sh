@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the fuzzers need, when any is missing.
+# Installs the Debian packages that the build, the tests and the fuzzers need, when any is missing
+# (chromium: the result page is opened in a real browser by results.browser).
 # As root it runs apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libexpat1-dev libpcre2-dev libsqlite3-dev libicu-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev sqlite3 libxml2-utils
-          dpkg-dev file)
+          dpkg-dev file chromium)
 
 missing=()
 for p in "${packages[@]}"; do
