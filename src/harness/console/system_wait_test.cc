@@ -10,6 +10,7 @@
 #include "harness/commands/control_flow_commands.h"
 #include "harness/commands/wait_commands.h"
 #include "harness/console/console_commands.h"
+#include "harness/core/pending_log_clock.h"
 #include "harness/core/scoped_temp_dir.h"
 #include "harness/data/step_test_fixture.h"
 #include "harness/run/step_protocol.h"
@@ -152,20 +153,6 @@ TEST_F(WaitOnTimeTest, WaitingLinesFollowNextLogMsgInterval) {
   Step(c);
   EXPECT_EQ(c.state, CMD_COMPLETED);
 }
-
-// A clock that notes what the log still held unwritten when it was asked to sleep.
-class PendingAtSleepClock : public FakeClock {
- public:
-  explicit PendingAtSleepClock(MCB& mcb) : mcb_(mcb) {}
-  void SleepMillis(std::int64_t millis) override {
-    pending.push_back(mcb_.control->log_stream.PendingBytes());
-    FakeClock::SleepMillis(millis);
-  }
-  std::vector<std::size_t> pending;
-
- private:
-  MCB& mcb_;
-};
 
 TEST_F(WaitOnTimeTest, IntervalMillisSleepsThroughTheClockWithTheLogWritten) {
   PendingAtSleepClock sleeper(mcb);

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "harness/core/interrupt.h"
+#include "harness/core/pending_log_clock.h"
 #include "harness/run/run_test_fixture.h"
 
 namespace korvane {
@@ -429,19 +430,6 @@ std::int32_t StepSeeingThePendingLog(MCB& mcb, TestInfoBlk& test, CommandBlk& co
   pending_at_step.push_back({command.state, mcb.control->log_stream.PendingBytes()});
   return FakeStep(mcb, test, command);
 }
-
-class PendingAtSleepClock : public FakeClock {
- public:
-  explicit PendingAtSleepClock(MCB& mcb) : mcb_(mcb) {}
-  void SleepMillis(std::int64_t millis) override {
-    pending.push_back(mcb_.control->log_stream.PendingBytes());
-    FakeClock::SleepMillis(millis);
-  }
-  std::vector<std::size_t> pending;
-
- private:
-  MCB& mcb_;
-};
 
 TEST_F(RunTest, ACommandsLinesAreWrittenWhenItEndsAndBeforeTheRunSleeps) {
   PendingAtSleepClock clock(mcb_);
