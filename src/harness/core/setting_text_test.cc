@@ -81,7 +81,8 @@ TEST(SettingText, CopiesShareALongText) {
     EXPECT_EQ(*third, "ReplyBuff");
   }
   EXPECT_EQ(first.holders(), 1u);
-  first = first;  // NOLINT: self-assignment keeps the text
+  SettingText& same = first;  // through a reference, which compilers do not take for a slip
+  first = same;  // self-assignment keeps the text
   EXPECT_EQ(first, "ReplyBuff");
   EXPECT_EQ(SettingText("short").holders(), 0u);
 }
