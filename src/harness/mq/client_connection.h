@@ -3,7 +3,7 @@
 // A connection whose `Channel` or `Host` is set is connected with MQCONNX and a client channel
 // definition: an MQCD with the channel name, the connection name "host(port)" (the host alone without
 // a port) and, when `MaxMsgLength` is a number, the channel's maximum message length; with
-// `KeyRepository`, `SSLCipherSpec` or `SSLPeerName` also the TLS settings (the cipher specification
+// `KeyRepository`, `SSLCipherSpec` or `SSLPeerName` also the TLS settings (the cipher suite
 // and peer name in the MQCD, the key repository in an MQSCO). A client library connects over that
 // channel; a server-bindings library, kqm included, ignores the client fields and connects to the
 // local queue manager. Any other connection uses MQCONN.

@@ -352,7 +352,7 @@ constexpr ElementSpec kTable[] = {
     Setting("KeyRepository", E::kKeyRepository,
             "The key repository of a TLS client connection (also KeyStore)."),
     Setting("SSLCipherSpec", E::kSSLCipherSpec,
-            "The cipher specification of a TLS client connection (also EncryptAlg)."),
+            "The cipher suite of a TLS client connection (also EncryptAlg)."),
     Setting("SSLPeerName", E::kSSLPeerName,
             "The peer name a TLS client connection checks (also CommonName)."),
     Setting("MaxMsgLength", E::kMaxMsgLength, "The client channel's maximum message length."),
