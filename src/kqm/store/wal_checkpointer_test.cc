@@ -92,7 +92,9 @@ class WalCheckpointerTest : public ::testing::Test {
     return false;
   }
 
-  TempDataRoot root_;
+  // In memory: what these tests look at is the checkpoints' locking and bookkeeping, and a busy
+  // machine's slow fsyncs would only stretch the waits of the forked children past their alarm.
+  TempDataRoot root_{MemoryBackedBase()};
 };
 
 TEST_F(WalCheckpointerTest, BackgroundThreadCheckpointsAndNoCommitDoes) {

@@ -1,5 +1,8 @@
 // Test helper: a fresh temporary data root, set as $KQM_DATA for the life of the object and
 // removed afterwards. Header-only, for kqm tests.
+//
+// MemoryBackedBase(): a folder in memory (/dev/shm) where the machine has one, else /tmp. For tests
+// whose subject is not the disk, so that a busy machine's slow fsyncs do not stretch what they time.
 #ifndef KQM_TESTING_TEMP_DATA_ROOT_H_
 #define KQM_TESTING_TEMP_DATA_ROOT_H_
 
@@ -10,12 +13,18 @@
 
 namespace kqm {
 
+inline std::string MemoryBackedBase() {
+  std::error_code ec;
+  return std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
+}
+
 class TempDataRoot {
  public:
-  TempDataRoot() {
-    char tmpl[] = "/tmp/kqm-test-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    path_ = dir ? dir : "/tmp/kqm-test-fallback";
+  /// A folder under `base` (a folder that must exist).
+  explicit TempDataRoot(const std::string& base = "/tmp") {
+    std::string tmpl = base + "/kqm-test-XXXXXX";
+    const char* dir = mkdtemp(tmpl.data());
+    path_ = dir ? dir : base + "/kqm-test-fallback";
     const char* old = getenv("KQM_DATA");
     if (old) old_ = old;
     had_old_ = old != nullptr;
