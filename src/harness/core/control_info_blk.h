@@ -8,9 +8,11 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "harness/core/blocks_fwd.h"
 #include "harness/core/buffered_log_file.h"
+#include "harness/core/error_detail_filter.h"
 #include "harness/core/file_handle.h"
 #include "harness/core/setting_text.h"
 
@@ -54,12 +56,19 @@ struct IntervalLimitDef {
 inline constexpr std::int32_t kHtmlDataLimitDefault = 256;
 inline constexpr std::int32_t kHtmlDataLimitMost = 65536;
 
+/// What the log file keeps (TestLog Detail): every line, or the lines that ErrorDetailFilter keeps
+/// (a long run's log without the I+++ lines of its successes).
+enum class LogDetail : std::uint8_t { kAll, kErrors };
+inline constexpr std::string_view kLogDetailWords[] = {"All", "Errors"};
+
 struct ControlInfoBlk {
   ConnectionTexts connection;
 
   OptText log_file;  // "NONE" after ResolveCIBVars when missing
   OptText log_dir;
   bool log_append = false;
+  LogDetail log_detail = LogDetail::kAll;
+  ErrorDetailFilter log_detail_filter;  // with Detail="Errors"
   OptText report_file;
   OptText report_dir;
   bool report_append = false;

@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, kAttributeCount> kAttributeNames = {
     "CCSID",     "Encoding",  "MsgSetName",   "MsgNum",     "Offset",   "Justify",   "PadChar",
     "EndAlign",  "CmqValues", "Truncate",     "List",       "DataVar",  "Connection", "Of",
     "In",        "Delimiter", "FileExtension", "Rem",        "Percentile", "MaxMs",   "Statistic",
-    "DataLimit",
+    "DataLimit", "Detail",
 };
 
 }  // namespace

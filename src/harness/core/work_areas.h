@@ -44,9 +44,9 @@ enum class Attr : std::int32_t {
   kInterval, kPos, kLen, kType, kMsgSep, kSegSep, kElementSep, kMinOccurs, kMaxOccurs, kCCSID,
   kEncoding, kMsgSetName, kMsgNum, kOffset, kJustify, kPadChar, kEndAlign, kCmqValues, kTruncate,
   kList, kDataVar, kConnection, kOf, kIn, kDelimiter, kFileExtension, kRem, kPercentile, kMaxMs,
-  kStatistic, kDataLimit,
+  kStatistic, kDataLimit, kDetail,
 };
-inline constexpr int kAttributeCount = 43;
+inline constexpr int kAttributeCount = 44;
 
 /// "Name", "Format", ... as written in the documents.
 std::string_view AttributeName(Attr attr);

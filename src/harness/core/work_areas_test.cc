@@ -15,7 +15,7 @@ TEST(AttributeBuffersTest, OrderNamesAndTags) {
   EXPECT_EQ(AttributeName(Attr::kCCSID), "CCSID");
   EXPECT_EQ(AttributeName(Attr::kConnection), "Connection");
   EXPECT_EQ(AttributeName(Attr::kRem), "Rem");
-  EXPECT_EQ(static_cast<int>(Attr::kDataLimit), kAttributeCount - 1);
+  EXPECT_EQ(static_cast<int>(Attr::kDetail), kAttributeCount - 1);
   EXPECT_EQ(AttributeBufferTag(Attr::kName), "MCB NameBuffer");
   EXPECT_EQ(AttributeBufferTag(Attr::kFileExtension), "MCB FileExtensionBuffer");
   for (int i = 0; i < kAttributeCount; ++i) {

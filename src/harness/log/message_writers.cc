@@ -48,19 +48,11 @@ Channel UserLogChannel(MCB& mcb) {
   return {nullptr, mcb.control ? mcb.control->user_log_stream.get() : nullptr, Fallback::kErrorsToConsole, 10};
 }
 
-// Writes the formatted text of message `number` as one timestamped line, or applies the channel's
-// fallback when its file is not open. The time is taken now, whenever the line reaches the file. The
-// log and the report keep the line in their buffers (written at the next flush point); the user log
-// writes and flushes it at once. A failed write is told on the console with the unformatted text; the
-// stream's error indicator is then cleared so the next line is tried afresh.
-void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::string& text) {
-  if (!channel.Open()) {
-    if (channel.fallback == Fallback::kAllToConsole || IsErrorMessage(number)) WriteConsole(text);
-    return;
-  }
-  std::string line = LogTimeText(mcb);
-  line += ' ';
-  line += text;
+// Writes `line` (the time and the formatted text of message `number`) to the channel's open file.
+// The log and the report keep the line in their buffers (written at the next flush point); the user
+// log writes and flushes it at once. A failed write is told on the console with the unformatted text;
+// the stream's error indicator is then cleared so the next line is tried afresh.
+void WriteLine(MCB& mcb, const Channel& channel, int number, const std::string& line) {
   if (channel.buffered != nullptr) {
     channel.buffered->Append(line, number, channel.write_error);
     if (channel.buffered->PendingBytes() >= kFlushThreshold) FlushLogFiles(mcb);
@@ -73,6 +65,49 @@ void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::strin
     ConsoleMsg(channel.write_error, kStreamErrorBit, GetMessageText(number));
     std::clearerr(channel.stream);
   }
+}
+
+// The formatted text of a message as one line that starts with the time, taken now (whenever the
+// line reaches the file).
+std::string TimedLine(MCB& mcb, const std::string& text) {
+  std::string line = LogTimeText(mcb);
+  line += ' ';
+  line += text;
+  return line;
+}
+
+// Writes the formatted text of message `number` as one timestamped line, or applies the channel's
+// fallback when its file is not open.
+void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::string& text) {
+  if (!channel.Open()) {
+    if (channel.fallback == Fallback::kAllToConsole || IsErrorMessage(number)) WriteConsole(text);
+    return;
+  }
+  WriteLine(mcb, channel, number, TimedLine(mcb, text));
+}
+
+// The test a line belongs to: the number its "Test Num=" shows, or 0.
+std::int64_t TestOf(int number, MsgArgs args) {
+  const std::string_view text = GetMessageText(number);
+  if (text.size() < 18 || text.substr(4, 14) != " Test Num=%03d") return 0;
+  if (args.empty() || args[0].kind() != MsgArg::Kind::kInteger) return 0;
+  return args[0].integer();
+}
+
+// Writes a log line under TestLog Detail="Errors" (error_detail_filter.h).
+void WriteLogLineForErrors(MCB& mcb, const Channel& channel, int number, MsgArgs args,
+                           const std::string& text) {
+  using Kind = ErrorDetailFilter::Kind;
+  const char letter = MessageLetter(number);
+  Kind kind = Kind::kNumbered;
+  if (letter == 'E' || letter == 'W') {
+    kind = Kind::kError;
+  } else if (number >= kFirstDetail) {
+    kind = Kind::kDetail;
+  }
+  std::vector<ErrorDetailFilter::Line> lines;
+  mcb.control->log_detail_filter.Take(kind, TestOf(number, args), number, TimedLine(mcb, text), lines);
+  for (const auto& [line_number, line] : lines) WriteLine(mcb, channel, line_number, line);
 }
 
 // True when the channel has no file and drops the message: it is then not formatted at all, which
@@ -110,7 +145,11 @@ void LogMsgArgs(MCB& mcb, int number, MsgArgs args) {
   if (Dropped(channel, number) && !kept) return;
   const std::string text = FormatMessage(number, args);
   if (kept) RecordLogText(mcb, LogTimeText(mcb), text);
-  if (!Dropped(channel, number)) WriteMessage(mcb, channel, number, text);
+  if (mcb.control && mcb.control->log_detail == LogDetail::kErrors && channel.Open()) {
+    WriteLogLineForErrors(mcb, channel, number, args, text);
+  } else if (!Dropped(channel, number)) {
+    WriteMessage(mcb, channel, number, text);
+  }
   KeepLoggedError(channel, number, text);
 }
 

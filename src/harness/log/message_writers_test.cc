@@ -37,6 +37,55 @@ TEST_F(MessageWritersTest, FileLinesCarryTheTimeWhenMadeAndReachTheFilesAtTheFlu
   EXPECT_EQ(console_.Text(), "");
 }
 
+TEST_F(MessageWritersTest, ErrorsDetailKeepsTheDetailOfErrorsOfEachTestInOrder) {
+  control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
+  control().log_detail = LogDetail::kErrors;
+  // Two tests side by side: test 1's get succeeds, test 2's get fails after it wrote its descriptor.
+  LogMsg(mcb_, 44, 1, "GetMsg", "");
+  LogMsg(mcb_, 995, 1, "Buffer=TestBuff allocated");  // left out at test 1's next numbered line
+  LogMsg(mcb_, 45, 1, "GetMsg", "");
+  LogMsg(mcb_, 45, 2, "GetMsg", "");
+  LogMsg(mcb_, 995, 2, "MsgId=");
+  LogMsg(mcb_, 995, 1, "Data=\"ok\"");
+  LogMsg(mcb_, 38, 1, "GetMsg", 0.5);
+  clock_.SetNow(kNine41 + 1);
+  LogMsg(mcb_, 996, 2, "message get failed");
+  LogMsg(mcb_, 998, 2, "after the error");
+  LogMsg(mcb_, 51, 2, "GetMsg", 0.25);
+  LogMsg(mcb_, 999, "not a test's line");
+  LogMsg(mcb_, 270, "QM1", 1, 2);
+  LogMsg(mcb_, 999, "after a warning");
+  LogMsg(mcb_, 28, "a.log");
+  LogMsg(mcb_, 999, "after an information line");
+  FlushLogFiles(mcb_);
+  EXPECT_EQ(ReadFile(PathOf("run.log")),
+            "09:41:07 I044 Test Num=001   Command=GetMsg. Initialise.\n"
+            "09:41:07 I045 Test Num=001   Command=GetMsg. Run.\n"
+            "09:41:07 I045 Test Num=002   Command=GetMsg. Run.\n"
+            "09:41:07 I038 Test Num=001   Command=GetMsg completed successfully. ExecutionTime=0.500000.\n"
+            "09:41:07 I+++ Test Num=002     MsgId=\n"  // at the time it was made
+            "09:41:08 E+++ Test Num=002     message get failed.\n"
+            "09:41:08 I+++ Test Num=002     after the error.\n"
+            "09:41:08 E051 Test Num=002   Command=GetMsg failed. ExecutionTime=0.250000.\n"
+            "09:41:08 I+++   not a test's line.\n"
+            "09:41:08 W270 MQCONN server connection to QMgr=\"QM1\" previously established, CC=1, "
+            "RC=2,  commit processing could be compromised.\n"
+            "09:41:08 I+++   after a warning.\n"
+            "09:41:08 I028 Korvane TestLog.File=\"a.log\" opened.\n");
+}
+
+TEST_F(MessageWritersTest, ErrorsDetailHoldsTheLatestDetailLinesOnly) {
+  control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
+  control().log_detail = LogDetail::kErrors;
+  for (int i = 1; i <= 70; ++i) LogMsg(mcb_, 999, "line " + std::to_string(i));
+  LogMsg(mcb_, 994, "failed");
+  FlushLogFiles(mcb_);
+  const std::string log = ReadFile(PathOf("run.log"));
+  EXPECT_EQ(log.find("line 6."), std::string::npos);
+  EXPECT_EQ(log.find("09:41:07 I+++   line 7.\n"), 0u);
+  EXPECT_NE(log.find("I+++   line 70.\n09:41:07 E+++ failed.\n"), std::string::npos);
+}
+
 TEST_F(MessageWritersTest, TheConsoleFirstFlushesTheLinesMadeBeforeIt) {
   control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
   LogMsg(mcb_, 28, "a.log");

@@ -32,6 +32,12 @@ constexpr AttrSpec kTestIntervalAttrs[] = {
      "a blank"},
     {Attr::kFileExtension, false, AttrWords::kAny, "The extension of the interval files.", "iir"},
 };
+constexpr AttrSpec kTestLogAttrs[] = {
+    {Attr::kDetail, false, AttrWords::kLogDetail,
+     "What the log file keeps: All, or Errors (every numbered line, and the I+++ detail lines of "
+     "errors and warnings only).",
+     "All"},
+};
 constexpr AttrSpec kTestHtmlAttrs[] = {
     {Attr::kDataLimit, false, AttrWords::kAny, "Bytes of each message's data that the page shows (0 to 65536).",
      "256"},
@@ -356,7 +362,7 @@ constexpr ElementSpec kTable[] = {
     Setting("SSLPeerName", E::kSSLPeerName,
             "The peer name a TLS client connection checks (also CommonName)."),
     Setting("MaxMsgLength", E::kMaxMsgLength, "The client channel's maximum message length."),
-    FileEntry("TestLog", E::kTestLog, {}, kFileEntryChildren, "The log file.", "NONE: no log file"),
+    FileEntry("TestLog", E::kTestLog, kTestLogAttrs, kFileEntryChildren, "The log file.", "NONE: no log file"),
     FileEntry("TestReport", E::kTestReport, {}, kFileEntryChildren, "The report file.",
               "NONE: no report file"),
     FileEntry("TestUserLog", E::kTestUserLog, {}, kFileEntryChildren,

@@ -53,7 +53,7 @@ enum class ElementContent : std::uint8_t {
 };
 
 /// The words an attribute value may take; kAny for a text (resolved at run time or used as is).
-enum class AttrWords : std::uint8_t { kAny, kBrowseMode, kGroupMode, kMessageRateMode };
+enum class AttrWords : std::uint8_t { kAny, kBrowseMode, kGroupMode, kMessageRateMode, kLogDetail };
 
 struct AttrSpec {
   Attr attr;

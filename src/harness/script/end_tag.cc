@@ -109,6 +109,8 @@ void ScriptParser::EndControlEntry(ElementCode code) {
     }
     case ElementCode::kTestLog:
       StoreFileEntry(cse, control.log_file, control.log_dir, control.log_append);
+      control.log_detail = LogDetail::kAll;
+      if (AttrGiven(Attr::kDetail)) ReadLogDetail(mcb_, AttrText(Attr::kDetail), control.log_detail);
       return;
     case ElementCode::kTestReport:
       StoreFileEntry(cse, control.report_file, control.report_dir, control.report_append);

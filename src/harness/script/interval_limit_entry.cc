@@ -1,6 +1,7 @@
 // IntervalLimit and TestHtml attributes (see interval_limit_entry.h). Tested by script_parser_test.cc.
 #include "harness/script/interval_limit_entry.h"
 
+#include <iterator>
 #include <string>
 
 #include "harness/core/mcb.h"
@@ -77,6 +78,16 @@ void ReadHtmlDataLimit(MCB& mcb, std::string_view text, std::int32_t& limit) {
     return;
   }
   limit = value;
+}
+
+void ReadLogDetail(MCB& mcb, std::string_view text, LogDetail& detail) {
+  for (std::size_t i = 0; i < std::size(kLogDetailWords); ++i) {
+    if (text == kLogDetailWords[i]) {
+      detail = static_cast<LogDetail>(i);
+      return;
+    }
+  }
+  Refuse(mcb, "Detail", text);
 }
 
 }  // namespace korvane

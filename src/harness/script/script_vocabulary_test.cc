@@ -85,9 +85,10 @@ TEST(AttributeText, IntervalDelimiters) {
 TEST(AttributeText, OnlyTheScriptAttributesAreAccepted) {
   int accepted = 0;
   for (int i = 0; i < kAttributeCount; ++i) accepted += IsScriptAttribute(static_cast<Attr>(i));
-  EXPECT_EQ(accepted, 28);
+  EXPECT_EQ(accepted, 29);
   EXPECT_FALSE(IsScriptAttribute(Attr::kOutputFormat));
   EXPECT_TRUE(IsScriptAttribute(Attr::kRem));
+  EXPECT_TRUE(IsScriptAttribute(Attr::kDetail));
 }
 
 TEST(Rfh2Folders, NamesComeFromTheFirstElement) {

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "harness/commands/commands.h"
+#include "harness/core/control_info_blk.h"
 #include "harness/core/test_info_blk.h"
 #include "harness/prep/command_defaults.h"
 #include "harness/script/script_parse_fixture.h"
@@ -26,6 +27,7 @@ std::string FirstWord(AttrWords words) {
     case AttrWords::kBrowseMode: return std::string(kBrowseModeWords[0]);
     case AttrWords::kGroupMode: return std::string(kGroupModeWords[0]);
     case AttrWords::kMessageRateMode: return std::string(kMessageRateModeWords[0]);
+    case AttrWords::kLogDetail: return std::string(kLogDetailWords[0]);
     default: return "x";
   }
 }

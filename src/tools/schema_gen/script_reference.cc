@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness/commands/commands.h"
+#include "harness/core/control_info_blk.h"
 #include "harness/msgset/msg_set_vocabulary.h"
 #include "harness/script/element_table.h"
 #include "tools/schema_gen/built_in_defaults.h"
@@ -41,6 +42,7 @@ std::string WordsOf(AttrWords words) {
     case AttrWords::kBrowseMode: return Words(kBrowseModeWords);
     case AttrWords::kGroupMode: return Words(kGroupModeWords);
     case AttrWords::kMessageRateMode: return Words(kMessageRateModeWords);
+    case AttrWords::kLogDetail: return Words(kLogDetailWords);
     default: return "text";
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "harness/commands/commands.h"
+#include "harness/core/control_info_blk.h"
 #include "harness/script/element_table.h"
 #include "tools/schema_gen/built_in_defaults.h"
 #include "tools/schema_gen/schemas.h"
@@ -80,6 +81,7 @@ std::string WordsType(AttrWords words) {
     case AttrWords::kBrowseMode: return "BrowseMode";
     case AttrWords::kGroupMode: return "GroupMode";
     case AttrWords::kMessageRateMode: return "MessageRateMode";
+    case AttrWords::kLogDetail: return "LogDetail";
     default: return "AttributeText";
   }
 }
@@ -202,6 +204,7 @@ std::string ScriptSchema() {
   xml.Enumeration("BrowseMode", "The browse modes of GetMsg.", kBrowseModeWords);
   xml.Enumeration("GroupMode", "The group modes of PutMsg.", kGroupModeWords);
   xml.Enumeration("MessageRateMode", "The modes of MessageRate.", kMessageRateModeWords);
+  xml.Enumeration("LogDetail", "What the log file keeps.", kLogDetailWords);
 
   Group(xml, "InScript", kInScript);
   Group(xml, "InControl", kInControl);
