@@ -42,6 +42,18 @@ TEST(ResultEntries, AreStoredInTheControlBlock) {
   EXPECT_EQ(limit->statistic, IntervalLimitDef::Statistic::kMax);
 }
 
+TEST(ResultEntries, LogDetailIsStoredAndEachTestLogStartsFromAll) {
+  const ParseOutcome errors = ParseScript(
+      R"x(<Korvane><Control><TestLog Detail="Errors"><File>a</File></TestLog></Control></Korvane>)x");
+  ASSERT_EQ(errors.rc, 0) << errors.console;
+  EXPECT_EQ(errors.mcb->control->log_detail, LogDetail::kErrors);
+  const ParseOutcome later = ParseScript(
+      R"x(<Korvane><Control><TestLog Detail="Errors"><File>a</File></TestLog>)x"
+      R"x(<TestLog><File>b</File></TestLog></Control></Korvane>)x");
+  ASSERT_EQ(later.rc, 0) << later.console;
+  EXPECT_EQ(later.mcb->control->log_detail, LogDetail::kAll);
+}
+
 TEST(ResultEntries, WithoutThemNothingIsAsked) {
   const ParseOutcome out = ParseScript(R"x(<Korvane><Control><TestLog><File>a</File></TestLog></Control></Korvane>)x");
   ASSERT_EQ(out.rc, 0);
@@ -79,6 +91,8 @@ const Refusal kRefusals[] = {
      "E083 DataLimit=\"65537\" invalid attribute.\n"},
     {"html_data_limit_not_numeric", R"x(<TestHtml DataLimit="all"><File>a</File></TestHtml>)x",
      "E024 Non-numeric value \"all\" for element=\"Control.TestHtml.DataLimit\".\n"},
+    {"log_detail_lower_case", R"x(<TestLog Detail="errors"><File>a</File></TestLog>)x",
+     "E083 Detail=\"errors\" invalid attribute.\n"},
 };
 
 TEST(ResultEntries, RefusedValues) {
