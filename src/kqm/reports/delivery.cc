@@ -50,6 +50,9 @@ bool IsDeliveryFailure(int32_t reason) {
     case MQRC_PERSISTENT_NOT_ALLOWED:
     case MQRC_Q_DELETED:
     case MQRC_MISSING_REPLY_TO_Q:
+    // Below the reserve of a full disk (database.h): a report or trigger message made by a get
+    // or a backout must not make that call fail, since those calls are how space is freed.
+    case MQRC_Q_SPACE_NOT_AVAILABLE:
       return true;
     default:
       return false;
@@ -67,6 +70,11 @@ Status DeliverGenerated(Database* db, const QmgrAttrs& qmgr, const std::string& 
   }
   if (!IsDeliveryFailure(s.reason())) return s;
   *md = given;
+  const bool dead_letter_queue = !qmgr.deadq.empty() && queue != qmgr.deadq;
+  if (!dead_letter_queue && !(given.Report & MQRO_DISCARD_MSG)) {
+    db->Record(Status::Error(s.reason(), "message for " + queue + " discarded: no dead-letter queue"
+                                         " can take it (" + s.text() + ")"));
+  }
   return DeadLetter(db, qmgr, given, data, s.reason(), queue,
                     queue_qmgr.empty() ? qmgr.name : queue_qmgr, uow, where);
 }

@@ -24,7 +24,7 @@ namespace kqm {
 class Database;
 
 /// True for the reasons that say a message cannot go where it was sent (as opposed to a failure
-/// of the store itself, which ends the whole call).
+/// of the store itself, which ends the whole call); a full disk's refusal of puts is one.
 bool IsDeliveryFailure(int32_t reason);
 
 /// Where a generated message ended.

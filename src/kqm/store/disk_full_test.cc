@@ -159,6 +159,23 @@ std::string DiskFullScenario(const std::string& dir) {
   if (!s.ok()) return "create: " + s.ToString();
   Session session{&failures};
   if (!session.Connect()) return failures.str();
+  // A message that asks for a confirmation of delivery, on a queue of its own.
+  MQHOBJ reports = MQHO_UNUSABLE_HOBJ;
+  {
+    MQOD od = {MQOD_DEFAULT};
+    SetField(od.ObjectName, "KORVANE.OUT");
+    MQLONG cc, rc;
+    MQOPEN(session.hconn, &od, MQOO_OUTPUT | MQOO_INPUT_SHARED, &reports, &cc, &rc);
+    if (!session.Check("MQOPEN KORVANE.OUT", cc, rc)) return failures.str();
+    MQMD md = {MQMD_DEFAULT};
+    md.Report = MQRO_COD;
+    SetField(md.ReplyToQ, "KORVANE.OUT");
+    MQPMO pmo = {MQPMO_DEFAULT};
+    pmo.Options = MQPMO_NO_SYNCPOINT;
+    char data[] = "deliver and confirm";
+    MQPUT(session.hconn, reports, &md, &pmo, sizeof data, data, &cc, &rc);
+    if (!session.Check("MQPUT with MQRO_COD", cc, rc)) return failures.str();
+  }
 
   // Puts until the reserve is reached: the refusal is 2056 with its cause in the error log.
   int put = 0;
@@ -168,6 +185,26 @@ std::string DiskFullScenario(const std::string& dir) {
   if (put < 200) failures << "only " << put << " puts before the disk was full\n";
   if (LastCallCause().find("file system full") == std::string::npos) {
     failures << "cause of the refused put: '" << LastCallCause() << "'\n";
+  }
+
+  // With the reserve left, the get of the message that asks for a COD works: the report, which the
+  // full disk refuses as it refuses every put, is discarded (with its cause in the error log).
+  {
+    MQMD md = {MQMD_DEFAULT};
+    MQGMO gmo = {MQGMO_DEFAULT};
+    gmo.Options = MQGMO_NO_SYNCPOINT;
+    char buffer[64];
+    MQLONG length = 0, cc, rc;
+    MQGET(session.hconn, reports, &md, &gmo, sizeof buffer, buffer, &length, &cc, &rc);
+    session.Check("MQGET of the message that asks for a COD, below the reserve", cc, rc);
+    MQGET(session.hconn, reports, &md, &gmo, sizeof buffer, buffer, &length, &cc, &rc);
+    if (rc != MQRC_NO_MSG_AVAILABLE) failures << "after the COD message: rc " << rc << "\n";
+    MQCLOSE(session.hconn, &reports, MQCO_NONE, &cc, &rc);
+    std::ifstream log(dir + "/root/QMF/errors.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    if (text.find("message for KORVANE.OUT discarded") == std::string::npos) {
+      failures << "no cause of the discarded report in the error log:\n" << text;
+    }
   }
 
   // With the reserve left, a unit of work of gets backs out (the messages come back in their
