@@ -32,6 +32,14 @@ class Call {
     }
     return MQRC_NONE;
   }
+  /// Begin(hconn), then the object handle `hobj` of the connection in `*handle`: the reason of
+  /// Begin, or 2019 when the connection has no such handle.
+  MQLONG BeginOn(MQHCONN hconn, MQHOBJ hobj, ObjectHandle** handle) {
+    MQLONG reason = Begin(hconn);
+    if (reason != MQRC_NONE) return reason;
+    *handle = Object(hobj);
+    return *handle ? MQRC_NONE : MQRC_HOBJ_ERROR;
+  }
   /// The object handle `hobj` of this connection, or nullptr (2019).
   ObjectHandle* Object(MQHOBJ hobj) {
     auto it = conn_->objects.find(hobj);

@@ -409,11 +409,9 @@ extern "C" void MQGET(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pGet
                       PMQLONG pReason) {
   Guarded(pCompCode, pReason, [&] {
     Call call;
-    MQLONG reason = call.Begin(Hconn);
-    if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
     GetRequest req;
-    req.handle = call.Object(Hobj);
-    if (!req.handle) return SetReason(pCompCode, pReason, MQRC_HOBJ_ERROR);
+    MQLONG reason = call.BeginOn(Hconn, Hobj, &req.handle);
+    if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
     if ((reason = ReadMd(pMsgDesc, &req.given, &req.md_version)) != MQRC_NONE ||
         (reason = ReadGmo(pGetMsgOpts, &req.gmo, &req.gmo_version)) != MQRC_NONE) {
       return SetReason(pCompCode, pReason, reason);

@@ -283,10 +283,9 @@ extern "C" void MQINQ(MQHCONN Hconn, MQHOBJ Hobj, MQLONG SelectorCount, PMQLONG 
                       PMQCHAR pCharAttrs, PMQLONG pCompCode, PMQLONG pReason) {
   Guarded(pCompCode, pReason, [&] {
     Call call;
-    MQLONG reason = call.Begin(Hconn);
+    ObjectHandle* h = nullptr;
+    MQLONG reason = call.BeginOn(Hconn, Hobj, &h);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
-    ObjectHandle* h = call.Object(Hobj);
-    if (!h) return SetReason(pCompCode, pReason, MQRC_HOBJ_ERROR);
     MQLONG cc = MQCC_FAILED;
     reason = Inquire(&call, h, SelectorCount, pSelectors, IntAttrCount, pIntAttrs, CharAttrLength,
                      pCharAttrs, &cc);

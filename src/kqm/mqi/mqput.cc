@@ -252,16 +252,16 @@ extern "C" void MQPUT(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pPut
                       MQLONG BufferLength, PMQVOID pBuffer, PMQLONG pCompCode, PMQLONG pReason) {
   Guarded(pCompCode, pReason, [&] {
     Call call;
-    MQLONG reason = call.Begin(Hconn);
+    ObjectHandle* handle = nullptr;
+    MQLONG reason = call.BeginOn(Hconn, Hobj, &handle);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
-    if (!call.Object(Hobj)) return SetReason(pCompCode, pReason, MQRC_HOBJ_ERROR);
     PutArguments a;
     reason = ReadPutArguments(pMsgDesc, pPutMsgOpts, BufferLength, pBuffer, &a);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
     MQLONG cc = MQCC_FAILED;
-    if (ObjectHandle* list = call.Object(Hobj); list->is_list) {
+    if (handle->is_list) {
       ListOutcome out;
-      reason = PutList(&call, list, &a.md, a.md_version, &a.pmo, pPutMsgOpts, a.data, &out);
+      reason = PutList(&call, handle, &a.md, a.md_version, &a.pmo, pPutMsgOpts, a.data, &out);
       if (out.cc != MQCC_FAILED) WritePutOutputs(pMsgDesc, pPutMsgOpts, a);
       WritePutOutcome(pPutMsgOpts, a.pmo, out);
       NoteAsyncPut(&call, "", a.pmo, out.cc, reason);
@@ -269,7 +269,7 @@ extern "C" void MQPUT(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pPut
     }
     reason = PutOnHandle(&call, Hobj, &a.md, a.md_version, &a.pmo, a.data, &cc);
     if (cc != MQCC_FAILED) WritePutOutputs(pMsgDesc, pPutMsgOpts, a);
-    NoteAsyncPut(&call, call.Object(Hobj)->name, a.pmo, cc, reason);
+    NoteAsyncPut(&call, handle->name, a.pmo, cc, reason);
     SetCodes(pCompCode, pReason, cc, reason);
   });
 }

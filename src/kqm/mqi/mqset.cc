@@ -136,10 +136,9 @@ extern "C" void MQSET(MQHCONN Hconn, MQHOBJ Hobj, MQLONG SelectorCount, PMQLONG 
                       PMQCHAR pCharAttrs, PMQLONG pCompCode, PMQLONG pReason) {
   Guarded(pCompCode, pReason, [&] {
     Call call;
-    MQLONG reason = call.Begin(Hconn);
+    ObjectHandle* h = nullptr;
+    MQLONG reason = call.BeginOn(Hconn, Hobj, &h);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
-    ObjectHandle* h = call.Object(Hobj);
-    if (!h) return SetReason(pCompCode, pReason, MQRC_HOBJ_ERROR);
     if (!(h->options & MQOO_SET) || h->is_qmgr) {
       return SetReason(pCompCode, pReason, MQRC_NOT_OPEN_FOR_SET);
     }
