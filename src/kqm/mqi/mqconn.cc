@@ -153,16 +153,19 @@ extern "C" void MQDISC(PMQHCONN pHconn, PMQLONG pCompCode, PMQLONG pReason) {
     if (!pHconn) return SetReason(pCompCode, pReason, MQRC_HCONN_ERROR);
     std::shared_ptr<Connection> c = FindConnection(*pHconn);
     if (!c || !UsableHere(*c)) return SetReason(pCompCode, pReason, MQRC_HCONN_ERROR);
-    RemoveConnection(*pHconn);
     std::lock_guard<std::mutex> lock(c->mu);
     // An orderly disconnect commits the unit of work, as the queue manager does on Linux; only
     // a process that ends without MQDISC has its work backed out.
     MQLONG committed = CommitWork(c.get());
     Status s = c->id ? EndConnection(c->store->db(), c->id) : Status::OK();
+    // A disconnect that the store could not record (the connection's row and what its unit of
+    // work still holds stay) leaves the handle as it was: the application may call MQDISC again,
+    // and a process that ends without doing so has its work backed out like any other.
+    if (!s.ok()) return SetReason(pCompCode, pReason, s.reason());
+    RemoveConnection(*pHconn);
     c->objects.clear();
     DeleteMessageHandlesOf(*pHconn);
     *pHconn = MQHC_UNUSABLE_HCONN;
-    if (!s.ok()) return SetReason(pCompCode, pReason, s.reason());
     if (committed != MQRC_NONE) {
       return SetCodes(pCompCode, pReason, MQCC_WARNING, MQRC_BACKED_OUT);
     }

@@ -3,8 +3,11 @@
 #include <cmqxc.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstring>
 
+#include "kqm/store/data_root.h"
 #include "kqm/store/message_context.h"
 #include "kqm/store/queue_managers.h"
 #include "kqm/testing/mqi_fixture.h"
@@ -189,6 +192,43 @@ TEST(MqconnTest, BadConnectionHandles) {
   EXPECT_EQ(Disconnect(&old), Failed(MQRC_HCONN_ERROR));
   MQCMIT(old, &c.cc, &c.rc);
   EXPECT_EQ(c, Failed(MQRC_HCONN_ERROR));
+}
+
+}  // namespace
+}  // namespace kqm
+
+namespace kqm {
+namespace {
+
+using MqdiscTest = MqiTest;
+
+// A raw connection to the queue manager's database, for what no MQI call can make happen.
+void ExecOnDatabase(const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QueueManagerDbPath("QMT").c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
+TEST_F(MqdiscTest, ADisconnectTheStoreCannotRecordLeavesTheHandleForAnotherTry) {
+  MQHOBJ q = Open("KORVANE.IN", MQOO_INPUT_SHARED | MQOO_OUTPUT);
+  ASSERT_EQ(Put(q, "kept"), kOk);
+  // The store refuses to end the connection (as a damaged or failing store would).
+  ExecOnDatabase(
+      "CREATE TRIGGER refuse_disc BEFORE DELETE ON connections BEGIN SELECT RAISE(ABORT, 'no'); END");
+  MQHCONN h = hconn_;
+  Codes first;
+  MQDISC(&h, &first.cc, &first.rc);
+  EXPECT_EQ(first.cc, MQCC_FAILED);
+  EXPECT_EQ(h, hconn_) << "the handle of a failed MQDISC is unchanged";
+  // Still connected: its handles work, and a second MQDISC succeeds once the store allows it.
+  EXPECT_EQ(Depth("KORVANE.IN"), 1);
+  ExecOnDatabase("DROP TRIGGER refuse_disc");
+  Close(&q);
+  EXPECT_EQ(Disconnect(&h), kOk);
+  EXPECT_EQ(h, MQHC_UNUSABLE_HCONN);
+  hconn_ = MQHC_UNUSABLE_HCONN;
 }
 
 }  // namespace
