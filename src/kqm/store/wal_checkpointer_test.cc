@@ -92,9 +92,18 @@ class WalCheckpointerTest : public ::testing::Test {
     return false;
   }
 
-  // In memory: what these tests look at is the checkpoints' locking and bookkeeping, and a busy
-  // machine's slow fsyncs would only stretch the waits of the forked children past their alarm.
-  TempDataRoot root_{MemoryBackedBase()};
+  WalCheckpointerTest() = default;
+  explicit WalCheckpointerTest(const std::string& base) : root_(base) {}
+
+  TempDataRoot root_;
+};
+
+// In memory: what the test looks at is locking across fork(), and a busy machine's slow fsyncs (a
+// checkpoint holds the write lock while it syncs) would only stretch the forked children's waits
+// past their alarm. (The other tests keep the disk: some need checkpoints that take a while.)
+class WalCheckpointerInMemoryTest : public WalCheckpointerTest {
+ protected:
+  WalCheckpointerInMemoryTest() : WalCheckpointerTest(MemoryBackedBase()) {}
 };
 
 TEST_F(WalCheckpointerTest, BackgroundThreadCheckpointsAndNoCommitDoes) {
@@ -195,7 +204,7 @@ TEST_F(WalCheckpointerTest, CloseStopsTheThreadAndTheLastCloseCheckpointsTheWal)
   EXPECT_EQ(Rows(db.get()), expected);
 }
 
-TEST_F(WalCheckpointerTest, ChildForkedWhileTheThreadCheckpointsCanUseSqlite) {
+TEST_F(WalCheckpointerInMemoryTest, ChildForkedWhileTheThreadCheckpointsCanUseSqlite) {
   // As the cross-process tests and applications do: fork without exec and connect in the child.
   ScopedSettings settings(Settings(WalCheckpointMode::kBackground, 10, 1000000));
   std::unique_ptr<Database> db = Open();
