@@ -2,6 +2,9 @@
 // Tested by msg_set_prepare_test.cc.
 #include "harness/msgset/msg_set_prepare.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -52,12 +55,65 @@ int BindSegments(MCB& mcb, MsgSetHdr& set) {
   return 0;
 }
 
+// What the required entries of one message definition may expand to: every message of that type
+// gets a node for each, and a few lines of definitions that each require two of the next make
+// millions (a 3.5 KB file took 4 GB). Far beyond any record layout; the depth keeps the
+// recursive expansion well within the stack.
+constexpr std::int64_t kMostRequiredNodes = 100000;
+constexpr std::size_t kMostRequiredDepth = 1000;
+
+/// What the required entries of a definition expand to: nodes (at most kMostRequiredNodes + 1) and
+/// the depth of nested segments (at most kMostRequiredDepth + 1).
+struct Expansion {
+  std::int64_t nodes = 0;
+  std::size_t depth = 0;
+};
+
+/// The expansion of `def`, given those of the segment definitions in `done`.
+Expansion RequiredExpansion(const DefinitionBlk& def,
+                            const std::unordered_map<const SegmentDefBlk*, Expansion>& done) {
+  Expansion total;
+  for (const auto& e : def.entries) {
+    if (e->min_occurs < 1) continue;
+    total.nodes += 1;
+    if (e->kind == TemplateKind::kSegment) {
+      const SegmentDefBlk* inner = static_cast<const SegmentBlk&>(*e).definition;
+      auto found = inner != nullptr ? done.find(inner) : done.end();
+      if (found != done.end()) {
+        total.nodes += found->second.nodes;
+        total.depth = std::max(total.depth, found->second.depth + 1);
+      }
+    }
+    total.nodes = std::min(total.nodes, kMostRequiredNodes + 1);
+    total.depth = std::min(total.depth, kMostRequiredDepth + 1);
+  }
+  return total;
+}
+
+/// Refuses (logged) a definition whose required entries expand too far; true when it did.
+bool RefusedExpansion(MCB& mcb, const char* kind, const std::string& ident, const Expansion& e) {
+  std::string why;
+  if (e.nodes > kMostRequiredNodes) {
+    why = "expands to more than " + std::to_string(kMostRequiredNodes) + " required elements and segments";
+  } else if (e.depth > kMostRequiredDepth) {
+    why = "nests required segments more than " + std::to_string(kMostRequiredDepth) + " deep";
+  } else {
+    return false;
+  }
+  LogMsg(mcb, kErrorDetail, std::string("<") + kind + " Type=\"" + ident + "\"...> " + why +
+                                ": give some of its required segments MinOccurs=\"0\"");
+  return true;
+}
+
 /// Refuses a segment definition that must contain itself, directly or through other required
-/// segments: its expansion would never end. Walks the bound definitions without recursion, so a long
-/// chain of segments cannot exhaust the stack either. 0 or -1 (logged).
+/// segments: its expansion would never end; and a definition whose required entries expand to more
+/// than kMostRequiredNodes nodes or nest more than kMostRequiredDepth segments deep. Walks the bound
+/// definitions without recursion, so a long chain of segments cannot exhaust the stack either. 0 or
+/// -1 (logged).
 int RefuseRequiredSegmentCycles(MCB& mcb, const MsgSetHdr& set) {
   enum class Mark { kOpen, kDone };
   std::unordered_map<const SegmentDefBlk*, Mark> marks;
+  std::unordered_map<const SegmentDefBlk*, Expansion> done;
   for (const auto& start : set.seg_defs) {
     if (marks.contains(start.get())) continue;
     // Each frame: a definition and the index of the next entry to look at.
@@ -67,6 +123,9 @@ int RefuseRequiredSegmentCycles(MCB& mcb, const MsgSetHdr& set) {
       auto& [def, next] = path.back();
       if (next == def->entries.size()) {
         marks[def] = Mark::kDone;
+        const Expansion expansion = RequiredExpansion(*def, done);
+        if (RefusedExpansion(mcb, "SegDef", def->ident, expansion)) return -1;
+        done[def] = expansion;
         path.pop_back();
         continue;
       }
@@ -91,6 +150,9 @@ int RefuseRequiredSegmentCycles(MCB& mcb, const MsgSetHdr& set) {
         return -1;
       }
     }
+  }
+  for (const auto& def : set.msg_defs) {
+    if (RefusedExpansion(mcb, "MsgDef", def->ident, RequiredExpansion(*def, done))) return -1;
   }
   return 0;
 }

@@ -147,5 +147,69 @@ TEST_F(MsgSetPrepareTest, RequiredSegmentsThatContainThemselvesAreRefused) {
   }
 }
 
+// Definitions A0..An and B0..Bn where each of A_i and B_i requires A_{i+1} and B_{i+1}: a message of
+// type M expands to about 2^(levels+1) nodes.
+std::string DoublingTemplates(int levels) {
+  std::string text = "<MsgDef Type=\"M\"><Segment Type=\"A0\"/></MsgDef>";
+  for (int i = 0; i < levels; ++i) {
+    for (const char* x : {"A", "B"}) {
+      text += "<SegDef Type=\"" + std::string(x) + std::to_string(i) + "\"><Segment Type=\"A" +
+              std::to_string(i + 1) + "\"/><Segment Type=\"B" + std::to_string(i + 1) + "\"/></SegDef>";
+    }
+  }
+  for (const char* x : {"A", "B"}) {
+    text += "<SegDef Type=\"" + std::string(x) + std::to_string(levels) +
+            "\"><Element Name=\"E\" Type=\"Char\" Len=\"1\"/></SegDef>";
+  }
+  return text;
+}
+
+// S0 requires S1, ... S(n-1) requires Sn, which holds one element; M requires S0.
+std::string ChainTemplates(int length) {
+  std::string text = "<MsgDef Type=\"M\"><Segment Type=\"S0\"/></MsgDef>";
+  for (int i = 0; i < length; ++i) {
+    text += "<SegDef Type=\"S" + std::to_string(i) + "\"><Segment Type=\"S" + std::to_string(i + 1) +
+            "\"/></SegDef>";
+  }
+  return text + "<SegDef Type=\"S" + std::to_string(length) + "\"><Element Name=\"E\" Type=\"Int8\"/></SegDef>";
+}
+
+TEST_F(MsgSetPrepareTest, RequiredExpansionIsBounded) {
+  struct Case {
+    const char* label;
+    std::string templates;
+    const char* message;  ///< empty: the set prepares
+  };
+  const Case cases[] = {
+      // Before the bound, a 3.5 KB file of 24 levels took 4 GB and failed without a word.
+      {"doubling, 24 levels", DoublingTemplates(24),
+       "E+++   <SegDef Type=\"A8\"...> expands to more than 100000 required elements and segments: give some "
+       "of its required segments MinOccurs=\"0\"."},
+      {"doubling, 15 levels (98,303 nodes)", DoublingTemplates(15), ""},
+      {"through the message definition", DoublingTemplates(15) + "<MsgDef Type=\"N\"><Segment Type=\"A0\"/>"
+       "<Segment Type=\"B0\"/></MsgDef>", "<MsgDef Type=\"N\"...> expands to more than 100000"},
+      {"a chain of 1,001 segments", ChainTemplates(1001),
+       "<SegDef Type=\"S0\"...> nests required segments more than 1000 deep"},
+      {"a chain of 1,000 segments below the message", ChainTemplates(999), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    MCB fresh;
+    fresh.control = std::make_unique<ControlInfoBlk>();
+    ConsoleCapture console;
+    MsgSetHdr& set = *FindOrCreateMsgSet(fresh, "S");
+    ASSERT_EQ(ParseMsgSetText(fresh, set, "<MsgSet><MessageTemplates>" + c.templates +
+                                              "</MessageTemplates><Messages><Msg Type=\"M\"/></Messages></MsgSet>"),
+              0)
+        << console.Text();
+    if (*c.message == '\0') {
+      EXPECT_EQ(PrepareMsgSet(fresh, set), 0) << console.Text();
+    } else {
+      EXPECT_EQ(PrepareMsgSet(fresh, set), -1);
+      EXPECT_NE(console.Text().find(c.message), std::string::npos) << console.Text();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane
