@@ -16,6 +16,7 @@
 #include "harness/data/buff_info_blk.h"
 #include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
+#include "harness/mq/interruptible_get.h"
 #include "harness/mq/mq_step_common.h"
 #include "harness/mq/open_queue.h"
 #include "harness/mqmd/cmq_value.h"
@@ -214,8 +215,17 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
   MQLONG data_len = 0;
   MQLONG cc = 0;
   MQLONG rc = 0;
-  if ((gmo.Options & MQGMO_WAIT) != 0) FlushLogFiles(mcb);  // the get may wait for a message
-  MQGET(run.queue->hconn, run.queue->hobj, &md, &gmo, buffer.buff_len, buffer.data.get(), &data_len, &cc, &rc);
+  if ((gmo.Options & MQGMO_WAIT) != 0) {
+    FlushLogFiles(mcb);  // the get may wait for a message
+    const GetCall call{run.queue->hconn, run.queue->hobj, buffer.buff_len, buffer.data.get()};
+    if (InterruptibleGet(call, md, gmo, data_len, cc, rc)) {
+      // The run is interrupted: the command has not finished (the test ends incomplete).
+      SetTestCCRC(test, cc, rc);
+      return 0;
+    }
+  } else {
+    MQGET(run.queue->hconn, run.queue->hobj, &md, &gmo, buffer.buff_len, buffer.data.get(), &data_len, &cc, &rc);
+  }
   if (rc == MQRC_TRUNCATED_MSG_FAILED) {
     visit.Announce();
     if (!GrowForMessage(mcb, test, buffer, data_len)) {
