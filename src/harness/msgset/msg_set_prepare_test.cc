@@ -103,6 +103,25 @@ TEST_F(MsgSetPrepareTest, UnboundSegmentsAreRefused) {
             std::string::npos);
 }
 
+// Parses a set of `templates` and `messages` in a fresh MCB and prepares it: it must succeed when
+// `message` is empty, else fail with `message` on the console.
+void ExpectPrepared(const std::string& templates, const std::string& messages, const char* message) {
+  MCB fresh;
+  fresh.control = std::make_unique<ControlInfoBlk>();
+  ConsoleCapture console;
+  MsgSetHdr& set = *FindOrCreateMsgSet(fresh, "S");
+  ASSERT_EQ(ParseMsgSetText(fresh, set, "<MsgSet><MessageTemplates>" + templates + "</MessageTemplates>" +
+                                            messages + "</MsgSet>"),
+            0)
+      << console.Text();
+  if (*message == '\0') {
+    EXPECT_EQ(PrepareMsgSet(fresh, set), 0) << console.Text();
+  } else {
+    EXPECT_EQ(PrepareMsgSet(fresh, set), -1);
+    EXPECT_NE(console.Text().find(message), std::string::npos) << console.Text();
+  }
+}
+
 TEST_F(MsgSetPrepareTest, RequiredSegmentsThatContainThemselvesAreRefused) {
   struct Case {
     const char* label;
@@ -130,20 +149,7 @@ TEST_F(MsgSetPrepareTest, RequiredSegmentsThatContainThemselvesAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    MCB fresh;
-    fresh.control = std::make_unique<ControlInfoBlk>();
-    ConsoleCapture console;
-    MsgSetHdr& set = *FindOrCreateMsgSet(fresh, "S");
-    ASSERT_EQ(ParseMsgSetText(fresh, set, std::string("<MsgSet><MessageTemplates>") + c.templates +
-                                              "</MessageTemplates><Messages/></MsgSet>"),
-              0)
-        << console.Text();
-    if (*c.message == '\0') {
-      EXPECT_EQ(PrepareMsgSet(fresh, set), 0) << console.Text();
-    } else {
-      EXPECT_EQ(PrepareMsgSet(fresh, set), -1);
-      EXPECT_NE(console.Text().find(c.message), std::string::npos) << console.Text();
-    }
+    ExpectPrepared(c.templates, "<Messages/>", c.message);
   }
 }
 
@@ -194,20 +200,7 @@ TEST_F(MsgSetPrepareTest, RequiredExpansionIsBounded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    MCB fresh;
-    fresh.control = std::make_unique<ControlInfoBlk>();
-    ConsoleCapture console;
-    MsgSetHdr& set = *FindOrCreateMsgSet(fresh, "S");
-    ASSERT_EQ(ParseMsgSetText(fresh, set, "<MsgSet><MessageTemplates>" + c.templates +
-                                              "</MessageTemplates><Messages><Msg Type=\"M\"/></Messages></MsgSet>"),
-              0)
-        << console.Text();
-    if (*c.message == '\0') {
-      EXPECT_EQ(PrepareMsgSet(fresh, set), 0) << console.Text();
-    } else {
-      EXPECT_EQ(PrepareMsgSet(fresh, set), -1);
-      EXPECT_NE(console.Text().find(c.message), std::string::npos) << console.Text();
-    }
+    ExpectPrepared(c.templates, "<Messages><Msg Type=\"M\"/></Messages>", c.message);
   }
 }
 
