@@ -32,7 +32,7 @@ enum Code : std::int32_t {
 };
 
 Code LookUpCode(std::string_view name) {
-  std::span<const MsgSetElementSpec> elements = MsgSetElements();
+  std::span<const MsgSetElementRule> elements = MsgSetElements();
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (elements[i].name == name) return static_cast<Code>(i + 1);
   }

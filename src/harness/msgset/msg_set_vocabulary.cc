@@ -11,16 +11,16 @@ constexpr std::string_view kAttributeNames[] = {
     "MinOccurs", "MaxOccurs", "CCSID", "Encoding", "Offset",       "Justify", "PadChar",  "EndAlign",
     "CmqValues", "Truncate"};
 
-constexpr MsgSetAttrSpec kOutputFormat{"OutputFormat", W::kAny, "The output format (kept, not used)."};
-constexpr MsgSetAttrSpec kElementSep{"ElementSep", W::kAny, "The separator after elements (kept, not used)."};
-constexpr MsgSetAttrSpec kSegSep{"SegSep", W::kAny, "The separator after segments (kept, not used)."};
-constexpr MsgSetAttrSpec kCcsid{"CCSID", W::kAny, "The code page (kept, not used)."};
-constexpr MsgSetAttrSpec kEncoding{"Encoding", W::kAny, "The encoding (kept, not used)."};
-constexpr MsgSetAttrSpec kMinOccurs{"MinOccurs", W::kInteger,
+constexpr MsgSetAttrRule kOutputFormat{"OutputFormat", W::kAny, "The output format (kept, not used)."};
+constexpr MsgSetAttrRule kElementSep{"ElementSep", W::kAny, "The separator after elements (kept, not used)."};
+constexpr MsgSetAttrRule kSegSep{"SegSep", W::kAny, "The separator after segments (kept, not used)."};
+constexpr MsgSetAttrRule kCcsid{"CCSID", W::kAny, "The code page (kept, not used)."};
+constexpr MsgSetAttrRule kEncoding{"Encoding", W::kAny, "The encoding (kept, not used)."};
+constexpr MsgSetAttrRule kMinOccurs{"MinOccurs", W::kInteger,
                                     "Occurrences created by default (0: only when the data gives one).", "1"};
-constexpr MsgSetAttrSpec kMaxOccurs{"MaxOccurs", W::kOccurs, "The most occurrences in one message.", "1"};
+constexpr MsgSetAttrRule kMaxOccurs{"MaxOccurs", W::kOccurs, "The most occurrences in one message.", "1"};
 
-constexpr MsgSetAttrSpec kMsgDefAttrs[] = {
+constexpr MsgSetAttrRule kMsgDefAttrs[] = {
     {"Type", W::kAny, "The message type, named by Msg Type=."},
     kOutputFormat,
     kElementSep,
@@ -30,15 +30,15 @@ constexpr MsgSetAttrSpec kMsgDefAttrs[] = {
     kCcsid,
     kEncoding,
 };
-constexpr MsgSetAttrSpec kSegDefAttrs[] = {
+constexpr MsgSetAttrRule kSegDefAttrs[] = {
     {"Type", W::kAny, "The segment type, named by Segment Type=."},
     kOutputFormat, kElementSep, kSegSep, kCcsid, kEncoding,
 };
-constexpr MsgSetAttrSpec kSegmentAttrs[] = {
+constexpr MsgSetAttrRule kSegmentAttrs[] = {
     {"Type", W::kAny, "The SegDef used here."},
     kOutputFormat, kElementSep, kSegSep, kMinOccurs, kMaxOccurs, kCcsid, kEncoding,
 };
-constexpr MsgSetAttrSpec kElementAttrs[] = {
+constexpr MsgSetAttrRule kElementAttrs[] = {
     {"Name", W::kAny, "The element's name, used by the data elements of a Msg."},
     {"Type", W::kElementType, "The element's data type."},
     kElementSep,
@@ -52,7 +52,7 @@ constexpr MsgSetAttrSpec kElementAttrs[] = {
     kMinOccurs,
     kMaxOccurs,
 };
-constexpr MsgSetAttrSpec kMsgAttrs[] = {
+constexpr MsgSetAttrRule kMsgAttrs[] = {
     {"Type", W::kAny, "The MsgDef the message is built from."},
 };
 
@@ -61,7 +61,7 @@ constexpr std::string_view kTemplatesChildren[] = {"SegDef", "MsgDef"};
 constexpr std::string_view kMessagesChildren[] = {"Msg"};
 constexpr std::string_view kDefinitionChildren[] = {"Element", "Segment"};
 
-constexpr MsgSetElementSpec kElements[] = {
+constexpr MsgSetElementRule kElements[] = {
     {"MsgSet", kRootChildren, {}, false, "A message set: its templates and its messages."},
     {"MessageTemplates", kTemplatesChildren, {}, false, "Segment and message definitions."},
     {"Messages", kMessagesChildren, {}, false, "The messages, numbered from 1 over all files of the set."},
@@ -75,7 +75,7 @@ constexpr MsgSetElementSpec kElements[] = {
 
 }  // namespace
 
-std::span<const MsgSetElementSpec> MsgSetElements() { return kElements; }
+std::span<const MsgSetElementRule> MsgSetElements() { return kElements; }
 
 std::span<const std::string_view> MsgSetAttributeNames() { return kAttributeNames; }
 

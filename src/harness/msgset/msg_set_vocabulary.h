@@ -20,20 +20,20 @@ enum class MsgSetWords : std::uint8_t {
   kYesNo,        ///< "Yes" sets the flag; any other word leaves it clear
 };
 
-struct MsgSetAttrSpec {
+struct MsgSetAttrRule {
   std::string_view name;
   MsgSetWords words = MsgSetWords::kAny;
   std::string_view doc;
   std::string_view default_text = {};
 };
 
-struct MsgSetElementSpec {
+struct MsgSetElementRule {
   std::string_view name;
   /// The elements that may stand inside it; none for Element, and for Msg any data elements.
   std::span<const std::string_view> children;
   /// The attributes its block takes (the reader accepts every name of MsgSetAttributeNames() on
   /// every template element and ignores the ones its block does not take).
-  std::span<const MsgSetAttrSpec> attributes;
+  std::span<const MsgSetAttrRule> attributes;
   /// The character data is the element's default value (Element), or data (Msg's children).
   bool has_text = false;
   std::string_view doc;
@@ -48,7 +48,7 @@ inline constexpr std::string_view kYesNoWords[] = {"Yes", "No"};
 
 /// MsgSet, MessageTemplates, Messages, Msg, Element, SegDef, Segment, MsgDef: the reader's element
 /// codes 1 to 8 are their positions from 1.
-std::span<const MsgSetElementSpec> MsgSetElements();
+std::span<const MsgSetElementRule> MsgSetElements();
 /// The 18 attribute names a template element may carry.
 std::span<const std::string_view> MsgSetAttributeNames();
 

@@ -8,11 +8,11 @@
 namespace korvane {
 
 bool IsScriptAttribute(Attr attr) {
-  for (const ElementSpec& spec : ElementTable()) {
-    for (const AttrSpec& a : spec.attributes) {
+  for (const ElementRule& rule : ElementTable()) {
+    for (const AttrRule& a : rule.attributes) {
       if (a.attr == attr) return true;
     }
-    for (Attr a : spec.forbidden) {
+    for (Attr a : rule.forbidden) {
       if (a == attr) return true;
     }
   }

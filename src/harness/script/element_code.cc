@@ -16,49 +16,49 @@ ElementCode LookupElement(std::string_view name) {
 }
 
 std::string_view ElementName(ElementCode code) {
-  const ElementSpec* spec = FindElementSpec(code);
-  return spec != nullptr ? spec->name : std::string_view();
+  const ElementRule* rule = FindElementRule(code);
+  return rule != nullptr ? rule->name : std::string_view();
 }
 
 namespace {
 
 template <typename Test>
 bool Holds(ElementCode code, Test test) {
-  const ElementSpec* spec = FindElementSpec(code);
-  return spec != nullptr && test(*spec);
+  const ElementRule* rule = FindElementRule(code);
+  return rule != nullptr && test(*rule);
 }
 
 }  // namespace
 
 bool IsConnectionSetting(ElementCode code) {
-  return Holds(code, [](const ElementSpec& s) { return s.kind == ElementKind::kConnectionSetting; });
+  return Holds(code, [](const ElementRule& s) { return s.kind == ElementKind::kConnectionSetting; });
 }
 
 bool IsVariableElement(ElementCode code) {
-  return Holds(code, [](const ElementSpec& s) { return s.kind == ElementKind::kVariable; });
+  return Holds(code, [](const ElementRule& s) { return s.kind == ElementKind::kVariable; });
 }
 
 bool IsDefaultableCommand(ElementCode code) {
-  return Holds(code, [](const ElementSpec& s) {
+  return Holds(code, [](const ElementRule& s) {
     return s.kind == ElementKind::kCommand && (s.places & kInDefaults) != 0;
   });
 }
 
 bool IsEndBuiltCommand(ElementCode code) {
-  return Holds(code, [](const ElementSpec& s) { return s.built_at_end; });
+  return Holds(code, [](const ElementRule& s) { return s.built_at_end; });
 }
 
 bool ClearsAttributesAtStart(ElementCode code) {
-  return Holds(code, [](const ElementSpec& s) { return s.clears_attributes || s.command_type != 0; });
+  return Holds(code, [](const ElementRule& s) { return s.clears_attributes || s.command_type != 0; });
 }
 
 bool ClearsCseAtStart(ElementCode code) {
-  return Holds(code, [](const ElementSpec& s) { return s.clears_cse; });
+  return Holds(code, [](const ElementRule& s) { return s.clears_cse; });
 }
 
 std::int32_t CommandTypeOfElement(ElementCode code) {
-  const ElementSpec* spec = FindElementSpec(code);
-  return spec != nullptr ? spec->command_type : 0;
+  const ElementRule* rule = FindElementRule(code);
+  return rule != nullptr ? rule->command_type : 0;
 }
 
 int MqmdFieldIndex(ElementCode code) {

@@ -19,157 +19,157 @@ constexpr unsigned kTestAndDefaults = kInTest | kInDefaults;
 
 // ---- Attributes ------------------------------------------------------------------------------
 
-constexpr AttrSpec kTestAttrs[] = {
+constexpr AttrRule kTestAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The test's name, shown in the log and the report."},
 };
-constexpr AttrSpec kConnectionAttrs[] = {
+constexpr AttrRule kConnectionAttrs[] = {
     {Attr::kName, false, AttrWords::kAny, "The connection's name, which commands give in Connection=.",
      "DefConn"},
 };
-constexpr AttrSpec kTestIntervalAttrs[] = {
+constexpr AttrRule kTestIntervalAttrs[] = {
     {Attr::kDelimiter, false, AttrWords::kAny,
      "The field delimiter of the interval records: a text, or 0x and hexadecimal digit pairs.",
      "a blank"},
     {Attr::kFileExtension, false, AttrWords::kAny, "The extension of the interval files.", "iir"},
 };
-constexpr AttrSpec kTestLogAttrs[] = {
+constexpr AttrRule kTestLogAttrs[] = {
     {Attr::kDetail, false, AttrWords::kLogDetail,
      "What the log file keeps: All, or Errors (every numbered line, and the I+++ detail lines of "
      "errors and warnings only).",
      "All"},
 };
-constexpr AttrSpec kTestHtmlAttrs[] = {
+constexpr AttrRule kTestHtmlAttrs[] = {
     {Attr::kDataLimit, false, AttrWords::kAny, "Bytes of each message's data that the page shows (0 to 65536).",
      "256"},
 };
-constexpr AttrSpec kIntervalLimitAttrs[] = {
+constexpr AttrRule kIntervalLimitAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The interval whose statistic is limited."},
     {Attr::kPercentile, false, AttrWords::kAny, "The percentile limited (above 0, at most 100), or Statistic."},
     {Attr::kStatistic, false, AttrWords::kAny, "mean or max, instead of Percentile."},
     {Attr::kMaxMs, false, AttrWords::kAny, "The most milliseconds the statistic may reach (required)."},
 };
-constexpr AttrSpec kTestMsgSetAttrs[] = {
+constexpr AttrRule kTestMsgSetAttrs[] = {
     {Attr::kName, false, AttrWords::kAny, "The name of the message set the file adds to.", "TestMsgSet"},
 };
-constexpr AttrSpec kNumAttrs[] = {
+constexpr AttrRule kNumAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The variable's name."},
     {Attr::kFormat, false, AttrWords::kAny, "The printf format of the value.", "%d"},
 };
-constexpr AttrSpec kDoubleAttrs[] = {
+constexpr AttrRule kDoubleAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The variable's name."},
     {Attr::kFormat, false, AttrWords::kAny, "The printf format of the value.", "%lf"},
 };
-constexpr AttrSpec kStrAttrs[] = {
+constexpr AttrRule kStrAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The variable's name."},
     {Attr::kFormat, false, AttrWords::kAny, "The printf format of the value.", "%s"},
 };
-constexpr AttrSpec kRandomNumAttrs[] = {
+constexpr AttrRule kRandomNumAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The variable's name."},
     {Attr::kFrom, true, AttrWords::kAny, "The lowest number drawn."},
     {Attr::kTo, true, AttrWords::kAny, "The highest number drawn."},
     {Attr::kFormat, false, AttrWords::kAny, "The printf format of the value.", "%d"},
 };
-constexpr AttrSpec kObjectVarAttrs[] = {
+constexpr AttrRule kObjectVarAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The variable's name."},
     {Attr::kFormat, false, AttrWords::kAny, "The printf format of the variable."},
 };
-constexpr AttrSpec kFileCmdAttrs[] = {
+constexpr AttrRule kFileCmdAttrs[] = {
     {Attr::kMQMD, false, AttrWords::kAny, "The MQMD variable read with MQMDFile."},
     {Attr::kRFH2, false, AttrWords::kAny, "The RFH2 variable read with RFH2File."},
 };
-constexpr AttrSpec kPutFileAttrs[] = {
+constexpr AttrRule kPutFileAttrs[] = {
     {Attr::kDataVar, false, AttrWords::kAny, "A variable whose value is written instead of the buffer."},
     {Attr::kMQMD, false, AttrWords::kAny, "The MQMD variable written to MQMDFile."},
     {Attr::kRFH2, false, AttrWords::kAny, "The RFH2 variable written to RFH2File."},
 };
-constexpr AttrSpec kOverlayAttrs[] = {
+constexpr AttrRule kOverlayAttrs[] = {
     {Attr::kPos, false, AttrWords::kAny, "The position (from 1) where the data is laid over the buffer."},
     {Attr::kLen, false, AttrWords::kAny, "How many bytes of the data are laid over (0: all)."},
 };
-constexpr AttrSpec kExtractAttrs[] = {
+constexpr AttrRule kExtractAttrs[] = {
     {Attr::kName, false, AttrWords::kAny, "The Str variable that receives the bytes."},
     {Attr::kPos, false, AttrWords::kAny, "The position (from 1) of the first byte."},
     {Attr::kLen, false, AttrWords::kAny, "How many bytes (0: up to the end)."},
 };
-constexpr AttrSpec kSubstringAttrs[] = {
+constexpr AttrRule kSubstringAttrs[] = {
     {Attr::kName, false, AttrWords::kAny, "The Str variable that receives the part."},
     {Attr::kFrom, false, AttrWords::kAny, "The text the part is taken from."},
     {Attr::kPos, false, AttrWords::kAny, "The position (from 1) of the first character."},
     {Attr::kLen, false, AttrWords::kAny, "How many characters (0: up to the end)."},
 };
-constexpr AttrSpec kGetMsgAttrs[] = {
+constexpr AttrRule kGetMsgAttrs[] = {
     {Attr::kConnection, false, AttrWords::kAny, "The connection (by name) of the queue."},
     {Attr::kMQMD, false, AttrWords::kAny, "The MQMD variable that selects and receives the descriptor."},
     {Attr::kRFH2, false, AttrWords::kAny, "The RFH2 variable that receives the message's RFH2 header."},
 };
-constexpr AttrSpec kPutMsgAttrs[] = {
+constexpr AttrRule kPutMsgAttrs[] = {
     {Attr::kConnection, false, AttrWords::kAny, "The connection (by name) of the queue."},
     {Attr::kDataVar, false, AttrWords::kAny, "A variable whose value is put instead of the buffer."},
     {Attr::kMQMD, false, AttrWords::kAny, "The MQMD variable the descriptor is built from."},
     {Attr::kRFH2, false, AttrWords::kAny, "The RFH2 variable put before the data."},
 };
-constexpr AttrSpec kSelectAttrs[] = {
+constexpr AttrRule kSelectAttrs[] = {
     {Attr::kMQMD, false, AttrWords::kAny, "The MQMD variable that receives the message's descriptor."},
     {Attr::kMsgSetName, false, AttrWords::kAny, "The message set the message is taken from."},
     {Attr::kMsgNum, false, AttrWords::kAny, "The message's number in the set, or AUTO for the next."},
 };
-constexpr AttrSpec kConnectionOnlyAttrs[] = {
+constexpr AttrRule kConnectionOnlyAttrs[] = {
     {Attr::kConnection, false, AttrWords::kAny, "The connection (by name) the command works on."},
 };
-constexpr AttrSpec kRfh2CompAttrs[] = {
+constexpr AttrRule kRfh2CompAttrs[] = {
     {Attr::kR1, false, AttrWords::kAny, "The first RFH2 variable compared."},
     {Attr::kR2, false, AttrWords::kAny, "The second RFH2 variable compared."},
 };
-constexpr AttrSpec kLengthAttrs[] = {
+constexpr AttrRule kLengthAttrs[] = {
     {Attr::kName, false, AttrWords::kAny, "The Num variable that receives the length."},
     {Attr::kOf, false, AttrWords::kAny, "The text whose length is taken."},
 };
-constexpr AttrSpec kPositionAttrs[] = {
+constexpr AttrRule kPositionAttrs[] = {
     {Attr::kName, false, AttrWords::kAny, "The Num variable that receives the position (0: not found)."},
     {Attr::kOf, false, AttrWords::kAny, "The text looked for."},
     {Attr::kIn, false, AttrWords::kAny, "The text looked in."},
     {Attr::kFrom, false, AttrWords::kAny, "The position (from 1) where the search starts."},
 };
-constexpr AttrSpec kMessageRateAttrs[] = {
+constexpr AttrRule kMessageRateAttrs[] = {
     {Attr::kFrom, true, AttrWords::kAny, "The first rate in messages per second."},
     {Attr::kTo, true, AttrWords::kAny, "The last rate in messages per second."},
     {Attr::kMode, true, AttrWords::kMessageRateMode, "How the messages are spread over each second."},
     {Attr::kIncr, false, AttrWords::kAny, "INCREMENTAL: the rate's step."},
     {Attr::kInterval, false, AttrWords::kAny, "INCREMENTAL: the seconds between two steps."},
 };
-constexpr AttrSpec kIntervalNameAttrs[] = {
+constexpr AttrRule kIntervalNameAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The interval's name."},
 };
-constexpr AttrSpec kBrowseAttrs[] = {
+constexpr AttrRule kBrowseAttrs[] = {
     {Attr::kMode, false, AttrWords::kBrowseMode, "Which message is browsed."},
 };
-constexpr AttrSpec kGroupAttrs[] = {
+constexpr AttrRule kGroupAttrs[] = {
     {Attr::kMode, false, AttrWords::kGroupMode, "Where in its group the message stands."},
 };
-constexpr AttrSpec kMathAttrs[] = {
+constexpr AttrRule kMathAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The variable that holds the first operand and receives the result."},
     {Attr::kRem, false, AttrWords::kAny, "A variable that receives the remainder."},
 };
-constexpr AttrSpec kStdInAttrs[] = {
+constexpr AttrRule kStdInAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The variable that receives the line typed."},
 };
-constexpr AttrSpec kForAttrs[] = {
+constexpr AttrRule kForAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The loop variable."},
     {Attr::kFrom, true, AttrWords::kAny, "The first value."},
     {Attr::kTo, true, AttrWords::kAny, "The last value."},
     {Attr::kIncr, true, AttrWords::kAny, "The step."},
     {Attr::kFormat, false, AttrWords::kAny, "The printf format of the loop variable.", "%d"},
 };
-constexpr AttrSpec kForEverAttrs[] = {
+constexpr AttrRule kForEverAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The loop variable, counting the passes."},
     {Attr::kFormat, false, AttrWords::kAny, "The printf format of the loop variable.", "%d"},
 };
-constexpr AttrSpec kForEachAttrs[] = {
+constexpr AttrRule kForEachAttrs[] = {
     {Attr::kName, true, AttrWords::kAny, "The loop variable, which takes each element in turn."},
     {Attr::kList, false, AttrWords::kAny, "The List variable walked."},
     {Attr::kFormat, false, AttrWords::kAny, "The printf format of the loop variable.", "%s"},
 };
-constexpr AttrSpec kCondAttrs[] = {
+constexpr AttrRule kCondAttrs[] = {
     {Attr::kCond, true, AttrWords::kAny,
      "The condition: two values around one of the predicates .EQ. .NE. .GT. .LT. .GE. .LE."},
 };
@@ -238,18 +238,18 @@ constexpr ElementCode kMqrfh2Children[] = {E::kFormat, E::kFolder};
 
 // ---- Shorthands for the entries --------------------------------------------------------------
 
-constexpr ElementSpec Structure(std::string_view name, E code, unsigned places, C content,
+constexpr ElementRule Structure(std::string_view name, E code, unsigned places, C content,
                                 std::string_view doc) {
   return {.name = name, .code = code, .kind = K::kStructure, .places = places, .content = content,
           .doc = doc};
 }
 
-constexpr ElementSpec Setting(std::string_view name, E code, std::string_view doc) {
+constexpr ElementRule Setting(std::string_view name, E code, std::string_view doc) {
   return {.name = name, .code = code, .kind = K::kConnectionSetting, .places = kInControl,
           .content = C::kText, .doc = doc};
 }
 
-constexpr ElementSpec Entry(std::string_view name, E code, C content, std::string_view doc,
+constexpr ElementRule Entry(std::string_view name, E code, C content, std::string_view doc,
                             std::string_view default_text = {}) {
   return {.name = name, .code = code, .kind = K::kControlEntry, .places = kInControl,
           .content = content, .doc = doc, .default_text = default_text};
@@ -257,7 +257,7 @@ constexpr ElementSpec Entry(std::string_view name, E code, C content, std::strin
 
 /// TestLog, TestReport, TestUserLog, TestInterval, TestMsgSet: entries with File or FilePrefix,
 /// Dir and the like as children.
-constexpr ElementSpec FileEntry(std::string_view name, E code, std::span<const AttrSpec> attributes,
+constexpr ElementRule FileEntry(std::string_view name, E code, std::span<const AttrRule> attributes,
                                 std::span<const ElementCode> children, std::string_view doc,
                                 std::string_view default_text) {
   return {.name = name, .code = code, .kind = K::kControlEntry, .places = kInControl,
@@ -266,32 +266,32 @@ constexpr ElementSpec FileEntry(std::string_view name, E code, std::span<const A
           .default_text = default_text};
 }
 
-constexpr ElementSpec Text(std::string_view name, E code, std::string_view doc) {
+constexpr ElementRule Text(std::string_view name, E code, std::string_view doc) {
   return {.name = name, .code = code, .content = C::kText, .doc = doc};
 }
 
-constexpr ElementSpec Integer(std::string_view name, E code, std::string_view doc) {
+constexpr ElementRule Integer(std::string_view name, E code, std::string_view doc) {
   return {.name = name, .code = code, .content = C::kInteger, .doc = doc};
 }
 
-constexpr ElementSpec Flag(std::string_view name, E code, std::string_view doc) {
+constexpr ElementRule Flag(std::string_view name, E code, std::string_view doc) {
   return {.name = name, .code = code, .content = C::kEmpty, .doc = doc};
 }
 
 /// An empty sub-element that takes attributes.
-constexpr ElementSpec Marker(std::string_view name, E code, std::span<const AttrSpec> attributes,
+constexpr ElementRule Marker(std::string_view name, E code, std::span<const AttrRule> attributes,
                              int missing_message, std::string_view doc) {
   return {.name = name, .code = code, .content = C::kEmpty, .attributes = attributes,
           .missing_message = missing_message, .doc = doc};
 }
 
-constexpr ElementSpec Field(std::string_view name, E code, std::string_view doc) {
+constexpr ElementRule Field(std::string_view name, E code, std::string_view doc) {
   return {.name = name, .code = code, .kind = K::kMqmdField, .content = C::kText, .doc = doc};
 }
 
 /// A command built at its end tag from its attributes and sub-elements.
-constexpr ElementSpec Command(std::string_view name, E code, CommandType type, unsigned places,
-                              C content, std::span<const AttrSpec> attributes,
+constexpr ElementRule Command(std::string_view name, E code, CommandType type, unsigned places,
+                              C content, std::span<const AttrRule> attributes,
                               std::span<const ElementCode> children, std::string_view doc) {
   return {.name = name, .code = code, .kind = K::kCommand, .places = places, .content = content,
           .attributes = attributes, .children = children, .command_type = Type(type),
@@ -299,36 +299,36 @@ constexpr ElementSpec Command(std::string_view name, E code, CommandType type, u
 }
 
 /// One of the fifteen commands that may also stand in Defaults; its start tag clears the CSE.
-constexpr ElementSpec Defaultable(std::string_view name, E code, CommandType type, C content,
-                                  std::span<const AttrSpec> attributes,
+constexpr ElementRule Defaultable(std::string_view name, E code, CommandType type, C content,
+                                  std::span<const AttrRule> attributes,
                                   std::span<const ElementCode> children, std::string_view doc) {
-  ElementSpec spec = Command(name, code, type, kTestAndDefaults, content, attributes, children, doc);
-  spec.clears_cse = true;
-  return spec;
+  ElementRule rule = Command(name, code, type, kTestAndDefaults, content, attributes, children, doc);
+  rule.clears_cse = true;
+  return rule;
 }
 
 /// A command whose block is built at its start tag.
-constexpr ElementSpec StartBuilt(std::string_view name, E code, CommandType type,
-                                 std::span<const AttrSpec> attributes, std::string_view doc) {
+constexpr ElementRule StartBuilt(std::string_view name, E code, CommandType type,
+                                 std::span<const AttrRule> attributes, std::string_view doc) {
   return {.name = name, .code = code, .kind = K::kCommand, .places = kInTest, .content = C::kEmpty,
           .attributes = attributes, .missing_message = 23, .command_type = Type(type), .doc = doc};
 }
 
-constexpr ElementSpec Variable(std::string_view name, E code, C content,
-                               std::span<const AttrSpec> attributes, int missing_message,
+constexpr ElementRule Variable(std::string_view name, E code, C content,
+                               std::span<const AttrRule> attributes, int missing_message,
                                std::span<const ElementCode> children, std::string_view doc) {
   return {.name = name, .code = code, .kind = K::kVariable, .places = kTestAndDefaults,
           .content = content, .attributes = attributes, .missing_message = missing_message,
           .children = children, .command_type = Type(CommandType::kVar), .doc = doc};
 }
 
-constexpr ElementSpec Math(std::string_view name, E code, std::string_view doc) {
-  ElementSpec spec = Command(name, code, CommandType::kMathFunction, kInTest, C::kText, kMathAttrs, {}, doc);
-  spec.missing_message = 23;
-  return spec;
+constexpr ElementRule Math(std::string_view name, E code, std::string_view doc) {
+  ElementRule rule = Command(name, code, CommandType::kMathFunction, kInTest, C::kText, kMathAttrs, {}, doc);
+  rule.missing_message = 23;
+  return rule;
 }
 
-constexpr ElementSpec Loop(std::string_view name, E code, std::span<const AttrSpec> attributes,
+constexpr ElementRule Loop(std::string_view name, E code, std::span<const AttrRule> attributes,
                            int missing_message, std::span<const Attr> forbidden, int forbidden_message,
                            std::string_view doc) {
   return {.name = name, .code = code, .kind = K::kControlFlow, .places = kInTest,
@@ -338,7 +338,7 @@ constexpr ElementSpec Loop(std::string_view name, E code, std::span<const AttrSp
 }
 
 // clang-format off
-constexpr ElementSpec kTable[] = {
+constexpr ElementRule kTable[] = {
     Structure("Korvane", E::kKorvane, kAsRoot, C::kChildren,
               "The script: any number of Control, Defaults and Test sections, in any order."),
     Structure("Control", E::kControl, kInScript, C::kChildren,
@@ -437,11 +437,11 @@ constexpr ElementSpec kTable[] = {
     Defaultable("System", E::kSystem, CommandType::kSystem, C::kChildren, {}, kSystemChildren,
                 "Runs a command with the system's command interpreter."),
     [] {
-      ElementSpec spec = Command("MqscCommand", E::kMqscCommand, CommandType::kMqscCommand, kInTest,
+      ElementRule rule = Command("MqscCommand", E::kMqscCommand, CommandType::kMqscCommand, kInTest,
                                  C::kChildren, kConnectionOnlyAttrs, kMqscChildren,
                                  "Sends an MQSC command to the command server; the replies go to a buffer.");
-      spec.clears_cse = true;
-      return spec;
+      rule.clears_cse = true;
+      return rule;
     }(),
     Loop("For", E::kFor, kForAttrs, 78, kForForbidden, 179,
          "Runs its commands for each value of the loop variable from From to To by Incr."),
@@ -583,20 +583,20 @@ static_assert(CodesInOrder(), "the table lists the elements in the order of thei
 
 }  // namespace
 
-std::span<const ElementSpec> ElementTable() { return kTable; }
+std::span<const ElementRule> ElementTable() { return kTable; }
 
 std::span<const AlternativeName> AlternativeNames() { return kAlternatives; }
 
-const ElementSpec* FindElementSpec(ElementCode code) {
+const ElementRule* FindElementRule(ElementCode code) {
   auto index = static_cast<std::size_t>(code);
   if (index == 0 || index > std::size(kTable)) return nullptr;
   return &kTable[index - 1];
 }
 
 bool TakesChild(ElementCode parent, ElementCode child) {
-  const ElementSpec* spec = FindElementSpec(parent);
-  return spec != nullptr &&
-         std::find(spec->children.begin(), spec->children.end(), child) != spec->children.end();
+  const ElementRule* rule = FindElementRule(parent);
+  return rule != nullptr &&
+         std::find(rule->children.begin(), rule->children.end(), child) != rule->children.end();
 }
 
 }  // namespace korvane

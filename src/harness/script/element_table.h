@@ -55,7 +55,7 @@ enum class ElementContent : std::uint8_t {
 /// The words an attribute value may take; kAny for a text (resolved at run time or used as is).
 enum class AttrWords : std::uint8_t { kAny, kBrowseMode, kGroupMode, kMessageRateMode, kLogDetail };
 
-struct AttrSpec {
+struct AttrRule {
   Attr attr;
   bool required = false;
   AttrWords words = AttrWords::kAny;
@@ -64,13 +64,13 @@ struct AttrSpec {
   std::string_view default_text = {};
 };
 
-struct ElementSpec {
+struct ElementRule {
   std::string_view name;
   ElementCode code = ElementCode::kUnknown;
   ElementKind kind = ElementKind::kSubElement;
   unsigned places = 0;
   ElementContent content = ElementContent::kText;
-  std::span<const AttrSpec> attributes = {};
+  std::span<const AttrRule> attributes = {};
   /// The message of a start tag that lacks a required attribute (its text ends in "Element=" and
   /// is followed by the element path); 0 where the element's own work checks it.
   int missing_message = 0;
@@ -94,7 +94,7 @@ struct ElementSpec {
 };
 
 /// Every element of the vocabulary, in the order of their codes.
-std::span<const ElementSpec> ElementTable();
+std::span<const ElementRule> ElementTable();
 /// The other names of KeyRepository, SSLCipherSpec and SSLPeerName (KeyStore, EncryptAlg,
 /// CommonName), with the code each shares.
 struct AlternativeName {
@@ -104,7 +104,7 @@ struct AlternativeName {
 std::span<const AlternativeName> AlternativeNames();
 
 /// The entry of a code; null for kUnknown.
-const ElementSpec* FindElementSpec(ElementCode code);
+const ElementRule* FindElementRule(ElementCode code);
 /// True when `child` is one of the children that `parent` lists.
 bool TakesChild(ElementCode parent, ElementCode child);
 

@@ -17,7 +17,7 @@ namespace korvane {
 
 void ScriptParser::EndByDepth(ElementCode code) {
   const int depth = mcb_.parse_depth;
-  const unsigned places = FindElementSpec(code)->places;
+  const unsigned places = FindElementRule(code)->places;
   if (depth == 0) {
     if ((places & kAsRoot) == 0) {
       ConsoleMsg(20, CurrentName(), "script");
@@ -85,7 +85,7 @@ void StoreFileEntry(CSE& cse, OptText& file, OptText& dir, bool& append) {
 }  // namespace
 
 void ScriptParser::EndControlEntry(ElementCode code) {
-  if ((FindElementSpec(code)->places & kInControl) == 0) {
+  if ((FindElementRule(code)->places & kInControl) == 0) {
     RefuseMisplaced("Control");
     return;
   }
@@ -194,7 +194,7 @@ void ScriptParser::EndControlChild(ElementCode code) {
 }
 
 void ScriptParser::EndDefaultsEntry(ElementCode code) {
-  if ((FindElementSpec(code)->places & kInDefaults) == 0) {
+  if ((FindElementRule(code)->places & kInDefaults) == 0) {
     RefuseMisplaced("Defaults");
     return;
   }

@@ -39,7 +39,7 @@ class ScriptParser {
   void StartWork(ElementCode code);
   /// Refuses a start tag that lacks a required attribute or gives a forbidden one (the element
   /// table says which, and with which message).
-  bool CheckAttributes(const ElementSpec& spec);
+  bool CheckAttributes(const ElementRule& rule);
   /// Releases the staged file prefix and parser name and clears the CSE.
   void ClearStagedValues();
   void StartTest();

@@ -41,18 +41,18 @@ bool ScriptParser::ReadAttributes(const char** attributes) {
   return true;
 }
 
-bool ScriptParser::CheckAttributes(const ElementSpec& spec) {
-  if (spec.missing_message != 0) {
-    for (const AttrSpec& a : spec.attributes) {
+bool ScriptParser::CheckAttributes(const ElementRule& rule) {
+  if (rule.missing_message != 0) {
+    for (const AttrRule& a : rule.attributes) {
       if (a.required && !AttrGiven(a.attr)) {
-        RefuseWithPath(spec.missing_message);
+        RefuseWithPath(rule.missing_message);
         return false;
       }
     }
   }
-  for (Attr a : spec.forbidden) {
+  for (Attr a : rule.forbidden) {
     if (AttrGiven(a)) {
-      RefuseWithPath(spec.forbidden_message);
+      RefuseWithPath(rule.forbidden_message);
       return false;
     }
   }
@@ -60,8 +60,8 @@ bool ScriptParser::CheckAttributes(const ElementSpec& spec) {
 }
 
 void ScriptParser::StartWork(ElementCode code) {
-  const ElementSpec* spec = FindElementSpec(code);
-  if (spec == nullptr || !CheckAttributes(*spec)) return;
+  const ElementRule* rule = FindElementRule(code);
+  if (rule == nullptr || !CheckAttributes(*rule)) return;
   const ElementCode section = SectionCode();
   const bool in_tests = section == ElementCode::kTest || section == ElementCode::kDefaults;
   switch (code) {
@@ -107,7 +107,7 @@ void ScriptParser::StartWork(ElementCode code) {
       StartStdIn();
       return;
     default:
-      if (spec->clears_cse) ClearStagedValues();
+      if (rule->clears_cse) ClearStagedValues();
       return;
   }
 }

@@ -6,7 +6,7 @@
 
 namespace kqm::cli {
 
-bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionSpec>& specs, Args* args,
+bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionRule>& rules, Args* args,
                std::string* error) {
   *args = Args{};
   bool options_ended = false;
@@ -36,8 +36,8 @@ bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionSpe
       name.resize(eq);
       inline_value = true;
     }
-    auto option = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-    if (option == specs.end()) {
+    auto option = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& s) { return s.name == name; });
+    if (option == rules.end()) {
       *error = "unknown option --" + name;
       return false;
     }

@@ -10,7 +10,7 @@
 
 namespace kqm::cli {
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  ///< without the leading "--"
   bool takes_value;
 };
@@ -23,9 +23,9 @@ struct Args {
   bool Has(std::string_view name) const { return options.find(name) != options.end(); }
 };
 
-/// Splits `argv` by `specs`. Returns false with `error` on an unknown option, a missing value or an
+/// Splits `argv` by `rules`. Returns false with `error` on an unknown option, a missing value or an
 /// option given twice.
-bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionSpec>& specs, Args* args,
+bool ParseArgs(const std::vector<std::string>& argv, const std::vector<OptionRule>& rules, Args* args,
                std::string* error);
 
 /// Reads a decimal integer in [min, max]; false with `error` naming `what` otherwise.

@@ -5,7 +5,7 @@
 namespace kqm::cli {
 namespace {
 
-const std::vector<OptionSpec> kSpecs = {{"wait", true}, {"browse", false}};
+const std::vector<OptionRule> kOptionRules = {{"wait", true}, {"browse", false}};
 
 std::string Dump(const Args& args) {
   std::string out;
@@ -34,7 +34,7 @@ TEST(ParseArgs, PositionalsOptionsAndHelp) {
   for (const Case& c : cases) {
     Args args;
     std::string error;
-    EXPECT_TRUE(ParseArgs(c.argv, kSpecs, &args, &error)) << error;
+    EXPECT_TRUE(ParseArgs(c.argv, kOptionRules, &args, &error)) << error;
     EXPECT_EQ(Dump(args), c.dump);
   }
 }
@@ -53,7 +53,7 @@ TEST(ParseArgs, UsageErrors) {
   for (const Case& c : cases) {
     Args args;
     std::string error;
-    EXPECT_FALSE(ParseArgs(c.argv, kSpecs, &args, &error));
+    EXPECT_FALSE(ParseArgs(c.argv, kOptionRules, &args, &error));
     EXPECT_EQ(error, c.error);
   }
 }

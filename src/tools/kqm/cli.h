@@ -24,7 +24,7 @@ struct Verb {
   std::string_view help;     ///< the rest of "kqm NAME --help"
   size_t min_args;
   size_t max_args;
-  std::vector<OptionSpec> options;
+  std::vector<OptionRule> options;
   int (*run)(const Verb& verb, const Args& args);
   /// The first argument names a queue manager to use; a blank one stands for the default.
   bool blank_means_default = false;

@@ -34,13 +34,13 @@ std::string FirstWord(AttrWords words) {
 
 }  // namespace
 
-std::map<std::string, std::string> BuiltInDefaults(const ElementSpec& spec) {
+std::map<std::string, std::string> BuiltInDefaults(const ElementRule& rule) {
   std::map<std::string, std::string> defaults;
-  if (spec.kind != ElementKind::kCommand || !spec.built_at_end || (spec.places & kInTest) == 0) {
+  if (rule.kind != ElementKind::kCommand || !rule.built_at_end || (rule.places & kInTest) == 0) {
     return defaults;
   }
-  std::string tag = "<" + std::string(spec.name);
-  for (const AttrSpec& a : spec.attributes) {
+  std::string tag = "<" + std::string(rule.name);
+  for (const AttrRule& a : rule.attributes) {
     if (a.required) tag += " " + std::string(AttributeName(a.attr)) + "=\"" + FirstWord(a.words) + "\"";
   }
   ParseOutcome parsed = ParseScript("<Korvane><Test Name=\"t\">" + tag + "/></Test></Korvane>");
@@ -61,10 +61,10 @@ std::map<std::string, std::string> BuiltInDefaults(const ElementSpec& spec) {
     auto found = fields.find(Folded(name));
     if (found != fields.end() && !found->second.empty()) defaults[std::string(name)] = found->second;
   };
-  for (const AttrSpec& a : spec.attributes) {
+  for (const AttrRule& a : rule.attributes) {
     if (!a.required) take(AttributeName(a.attr));
   }
-  for (ElementCode child : spec.children) take(ElementName(child));
+  for (ElementCode child : rule.children) take(ElementName(child));
   return defaults;
 }
 

@@ -44,14 +44,14 @@ std::string WordsType(MsgSetWords words) {
   }
 }
 
-const MsgSetElementSpec& MsgSetElement(std::string_view name) {
-  for (const MsgSetElementSpec& e : MsgSetElements()) {
+const MsgSetElementRule& MsgSetElement(std::string_view name) {
+  for (const MsgSetElementRule& e : MsgSetElements()) {
     if (e.name == name) return e;
   }
   return MsgSetElements().front();
 }
 
-void MsgSetType(XmlText& xml, const MsgSetElementSpec& e) {
+void MsgSetType(XmlText& xml, const MsgSetElementRule& e) {
   std::string open = "<xs:complexType name=" + Quoted(std::string(e.name) + "Type");
   if (e.name == "Msg") {
     // Data elements of any name, to any depth; the reader binds them to the definitions later.
@@ -68,7 +68,7 @@ void MsgSetType(XmlText& xml, const MsgSetElementSpec& e) {
     if (!e.children.empty()) {
       xml.Open("<xs:choice minOccurs=\"0\" maxOccurs=\"unbounded\">");
       for (std::string_view child : e.children) {
-        const MsgSetElementSpec& c = MsgSetElement(child);
+        const MsgSetElementRule& c = MsgSetElement(child);
         xml.Open("<xs:element name=" + Quoted(c.name) + " type=" + Quoted(std::string(c.name) + "Type") + ">");
         xml.Documentation(c.doc);
         xml.Close("xs:element");
@@ -76,7 +76,7 @@ void MsgSetType(XmlText& xml, const MsgSetElementSpec& e) {
       xml.Close("xs:choice");
     }
   }
-  for (const MsgSetAttrSpec& a : e.attributes) {
+  for (const MsgSetAttrRule& a : e.attributes) {
     xml.Open("<xs:attribute name=" + Quoted(a.name) + " type=" + Quoted(WordsType(a.words)) + ">");
     std::string doc(a.doc);
     if (!a.default_text.empty()) doc += " Default: " + std::string(a.default_text) + ".";
@@ -96,7 +96,7 @@ void MsgSetType(XmlText& xml, const MsgSetElementSpec& e) {
 std::string MsgSetSchema() {
   XmlText xml;
   Start(xml);
-  const MsgSetElementSpec& root = MsgSetElements().front();
+  const MsgSetElementRule& root = MsgSetElements().front();
   xml.Open("<xs:element name=" + Quoted(root.name) + " type=" + Quoted(std::string(root.name) + "Type") + ">");
   xml.Documentation(root.doc);
   xml.Close("xs:element");
@@ -109,7 +109,7 @@ std::string MsgSetSchema() {
   xml.Enumeration("DataType", "", kElementTypeWords);
   xml.Enumeration("Justify", "", kJustifyWords);
   xml.Enumeration("YesNo", "", kYesNoWords);
-  for (const MsgSetElementSpec& e : MsgSetElements()) MsgSetType(xml, e);
+  for (const MsgSetElementRule& e : MsgSetElements()) MsgSetType(xml, e);
   xml.Close("xs:schema");
   return xml.text();
 }
@@ -117,12 +117,12 @@ std::string MsgSetSchema() {
 std::string ControlBlockSchema() {
   XmlText xml;
   Start(xml);
-  auto root = [&](const ElementSpec& spec, std::string_view doc, auto children) {
-    xml.Open("<xs:element name=" + Quoted(spec.name) + ">");
+  auto root = [&](const ElementRule& rule, std::string_view doc, auto children) {
+    xml.Open("<xs:element name=" + Quoted(rule.name) + ">");
     xml.Documentation(doc);
     xml.Open("<xs:complexType>");
     xml.Open("<xs:choice minOccurs=\"0\" maxOccurs=\"unbounded\">");
-    for (const ElementSpec& child : ElementTable()) {
+    for (const ElementRule& child : ElementTable()) {
       if (!children(child)) continue;
       xml.Open("<xs:element name=" + Quoted(child.name) + " type=\"xs:string\">");
       xml.Documentation(child.doc);
@@ -132,10 +132,10 @@ std::string ControlBlockSchema() {
     xml.Close("xs:complexType");
     xml.Close("xs:element");
   };
-  root(*FindElementSpec(ElementCode::kMQMD), "An MQMD file: the descriptor's fields, one element each.",
-       [](const ElementSpec& s) { return s.kind == ElementKind::kMqmdField; });
-  const ElementSpec& rfh2 = *FindElementSpec(ElementCode::kMQRFH2);
-  root(rfh2, rfh2.doc, [](const ElementSpec& s) { return TakesChild(ElementCode::kMQRFH2, s.code); });
+  root(*FindElementRule(ElementCode::kMQMD), "An MQMD file: the descriptor's fields, one element each.",
+       [](const ElementRule& s) { return s.kind == ElementKind::kMqmdField; });
+  const ElementRule& rfh2 = *FindElementRule(ElementCode::kMQRFH2);
+  root(rfh2, rfh2.doc, [](const ElementRule& s) { return TakesChild(ElementCode::kMQRFH2, s.code); });
   xml.Close("xs:schema");
   return xml.text();
 }

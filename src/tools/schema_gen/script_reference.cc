@@ -47,8 +47,8 @@ std::string WordsOf(AttrWords words) {
   }
 }
 
-std::string ContentOf(const ElementSpec& spec) {
-  switch (spec.content) {
+std::string ContentOf(const ElementRule& rule) {
+  switch (rule.content) {
     case ElementContent::kEmpty: return "nothing (an empty element)";
     case ElementContent::kText: return "a text";
     case ElementContent::kInteger: return "a whole number (read as the script is parsed, no variables)";
@@ -59,60 +59,60 @@ std::string ContentOf(const ElementSpec& spec) {
   return "";
 }
 
-std::vector<std::string> PlacesOf(const ElementSpec& spec) {
+std::vector<std::string> PlacesOf(const ElementRule& rule) {
   std::vector<std::string> places;
-  if (spec.places & kAsRoot) places.push_back("the root of a script");
-  if (spec.places & kInScript) places.push_back("directly under " + Code("Korvane"));
-  if (spec.places & kInControl) places.push_back(Code("Control"));
-  if (spec.places & kInDefaults) places.push_back(Code("Defaults"));
-  if (spec.places & kInTest) places.push_back(Code("Test") + " and its loops, If chains and " + Code("Finally"));
-  if (spec.places & kInIf) places.push_back("among the commands of an " + Code("If"));
-  if (spec.places & kInTestOnly) places.push_back("directly under " + Code("Test") + ", last");
-  for (const ElementSpec& parent : ElementTable()) {
-    if (TakesChild(parent.code, spec.code)) places.push_back(Code(parent.name));
+  if (rule.places & kAsRoot) places.push_back("the root of a script");
+  if (rule.places & kInScript) places.push_back("directly under " + Code("Korvane"));
+  if (rule.places & kInControl) places.push_back(Code("Control"));
+  if (rule.places & kInDefaults) places.push_back(Code("Defaults"));
+  if (rule.places & kInTest) places.push_back(Code("Test") + " and its loops, If chains and " + Code("Finally"));
+  if (rule.places & kInIf) places.push_back("among the commands of an " + Code("If"));
+  if (rule.places & kInTestOnly) places.push_back("directly under " + Code("Test") + ", last");
+  for (const ElementRule& parent : ElementTable()) {
+    if (TakesChild(parent.code, rule.code)) places.push_back(Code(parent.name));
   }
-  if (spec.code == ElementCode::kMQRFH2) places.push_back("the root of an RFH2 file");
+  if (rule.code == ElementCode::kMQRFH2) places.push_back("the root of an RFH2 file");
   return places;
 }
 
-void Element(std::string& out, const ElementSpec& spec) {
-  out += "### " + Code(spec.name) + "\n\n" + std::string(spec.doc);
-  if (!spec.default_text.empty()) out += " When absent: " + std::string(spec.default_text) + ".";
+void Element(std::string& out, const ElementRule& rule) {
+  out += "### " + Code(rule.name) + "\n\n" + std::string(rule.doc);
+  if (!rule.default_text.empty()) out += " When absent: " + std::string(rule.default_text) + ".";
   out += "\n\n";
   for (const AlternativeName& alt : AlternativeNames()) {
-    if (alt.code == spec.code) out += "- Also written " + Code(alt.name) + ".\n";
+    if (alt.code == rule.code) out += "- Also written " + Code(alt.name) + ".\n";
   }
-  out += "- Stands in: " + Join(PlacesOf(spec)) + ".\n";
-  if (unsigned place = ChildPlace(spec.code)) {
+  out += "- Stands in: " + Join(PlacesOf(rule)) + ".\n";
+  if (unsigned place = ChildPlace(rule.code)) {
     std::vector<std::string> names;
-    for (const ElementSpec& s : ElementTable()) {
+    for (const ElementRule& s : ElementTable()) {
       if (s.places & place) names.push_back(Code(s.name));
     }
     out += "- Holds, in any number and order: " + Join(names) + ".\n";
   } else {
-    out += "- Holds: " + ContentOf(spec) + ".\n";
+    out += "- Holds: " + ContentOf(rule) + ".\n";
   }
-  if (spec.one_kind_of_child) out += "- At most one kind of its children may be given.\n";
-  for (Attr a : spec.forbidden) out += "- Refuses the attribute " + Code(AttributeName(a)) + ".\n";
+  if (rule.one_kind_of_child) out += "- At most one kind of its children may be given.\n";
+  for (Attr a : rule.forbidden) out += "- Refuses the attribute " + Code(AttributeName(a)) + ".\n";
   out += "\n";
-  const std::map<std::string, std::string> defaults = BuiltInDefaults(spec);
+  const std::map<std::string, std::string> defaults = BuiltInDefaults(rule);
   auto default_of = [&](std::string_view name, std::string_view own) {
     auto found = defaults.find(std::string(name));
     return found != defaults.end() ? Code(found->second) : std::string(own);
   };
-  if (!spec.attributes.empty()) {
+  if (!rule.attributes.empty()) {
     out += "| Attribute | Required | Values | Default | Meaning |\n|---|---|---|---|---|\n";
-    for (const AttrSpec& a : spec.attributes) {
+    for (const AttrRule& a : rule.attributes) {
       std::string_view name = AttributeName(a.attr);
       out += "| " + Code(name) + " | " + (a.required ? "yes" : "no") + " | " + WordsOf(a.words) + " | " +
              Cell(default_of(name, a.default_text)) + " | " + Cell(a.doc) + " |\n";
     }
     out += "\n";
   }
-  if (!spec.children.empty()) {
+  if (!rule.children.empty()) {
     out += "| Child | Holds | Default | Meaning |\n|---|---|---|---|\n";
-    for (ElementCode code : spec.children) {
-      const ElementSpec& child = *FindElementSpec(code);
+    for (ElementCode code : rule.children) {
+      const ElementRule& child = *FindElementRule(code);
       std::string holds = child.content == ElementContent::kEmpty ? "flag" :
                           child.content == ElementContent::kInteger ? "number" : "text";
       if (!child.attributes.empty()) holds += ", attributes";
@@ -139,7 +139,7 @@ void MsgSetReference(std::string& out) {
          "A `TestMsgSet` entry with the parser `MSGSET` names a file of this form. Every template element "
          "accepts each of the attributes " + Words(MsgSetAttributeNames()) +
          "; the tables list the ones its block uses.\n\n";
-  for (const MsgSetElementSpec& e : MsgSetElements()) {
+  for (const MsgSetElementRule& e : MsgSetElements()) {
     out += "### " + Code(e.name) + "\n\n" + std::string(e.doc) + "\n\n";
     if (!e.children.empty()) {
       std::vector<std::string> children;
@@ -148,7 +148,7 @@ void MsgSetReference(std::string& out) {
     }
     if (!e.attributes.empty()) {
       out += "| Attribute | Values | Default | Meaning |\n|---|---|---|---|\n";
-      for (const MsgSetAttrSpec& a : e.attributes) {
+      for (const MsgSetAttrRule& a : e.attributes) {
         out += "| " + Code(a.name) + " | " + MsgSetWordsOf(a.words) + " | " +
                (a.default_text.empty() ? "" : Code(a.default_text)) + " | " + Cell(a.doc) + " |\n";
       }
@@ -162,12 +162,12 @@ void ControlBlockReference(std::string& out) {
          "`PutFile` writes and `GetFile` reads them; elements take no attributes and stand one level "
          "below the root.\n\n";
   std::vector<std::string> fields;
-  for (const ElementSpec& s : ElementTable()) {
+  for (const ElementRule& s : ElementTable()) {
     if (s.kind == ElementKind::kMqmdField) fields.push_back(Code(s.name));
   }
   out += "- " + Code("MQMD") + ": the fields " + Join(fields) + ", each with its text.\n";
   std::vector<std::string> rfh2;
-  for (ElementCode c : FindElementSpec(ElementCode::kMQRFH2)->children) rfh2.push_back(Code(ElementName(c)));
+  for (ElementCode c : FindElementRule(ElementCode::kMQRFH2)->children) rfh2.push_back(Code(ElementName(c)));
   out += "- " + Code("MQRFH2") + ": " + Join(rfh2) + " (each " + Code("Folder") +
          " holds one folder's XML text, in a CDATA section).\n";
 }
@@ -185,25 +185,25 @@ std::string ScriptReference() {
       "runs.\n\n";
   struct Part {
     const char* title;
-    bool (*holds)(const ElementSpec&);
+    bool (*holds)(const ElementRule&);
   };
   const Part parts[] = {
-      {"The root and the sections", [](const ElementSpec& s) {
+      {"The root and the sections", [](const ElementRule& s) {
          return s.kind == ElementKind::kStructure && s.code != ElementCode::kMQRFH2;
        }},
-      {"Control entries", [](const ElementSpec& s) {
+      {"Control entries", [](const ElementRule& s) {
          return s.kind == ElementKind::kControlEntry || s.kind == ElementKind::kConnectionSetting;
        }},
-      {"Variables", [](const ElementSpec& s) { return s.kind == ElementKind::kVariable; }},
-      {"Commands", [](const ElementSpec& s) { return s.kind == ElementKind::kCommand; }},
-      {"Control flow", [](const ElementSpec& s) { return s.kind == ElementKind::kControlFlow; }},
-      {"Sub-elements", [](const ElementSpec& s) { return s.kind == ElementKind::kSubElement; }},
-      {"MQMD fields", [](const ElementSpec& s) { return s.kind == ElementKind::kMqmdField; }},
+      {"Variables", [](const ElementRule& s) { return s.kind == ElementKind::kVariable; }},
+      {"Commands", [](const ElementRule& s) { return s.kind == ElementKind::kCommand; }},
+      {"Control flow", [](const ElementRule& s) { return s.kind == ElementKind::kControlFlow; }},
+      {"Sub-elements", [](const ElementRule& s) { return s.kind == ElementKind::kSubElement; }},
+      {"MQMD fields", [](const ElementRule& s) { return s.kind == ElementKind::kMqmdField; }},
   };
   out += "## Contents\n\n";
   for (const Part& part : parts) {
     std::vector<std::string> names;
-    for (const ElementSpec& s : ElementTable()) {
+    for (const ElementRule& s : ElementTable()) {
       if (part.holds(s)) names.push_back(Code(s.name));
     }
     out += "- " + std::string(part.title) + ": " + Join(names) + "\n";
@@ -211,7 +211,7 @@ std::string ScriptReference() {
   out += "\n";
   for (const Part& part : parts) {
     out += "## " + std::string(part.title) + "\n\n";
-    for (const ElementSpec& s : ElementTable()) {
+    for (const ElementRule& s : ElementTable()) {
       if (part.holds(s)) Element(out, s);
     }
   }

@@ -25,15 +25,15 @@ std::string WithDefault(std::string_view doc, std::string_view default_text) {
   return out;
 }
 
-bool NeedsOwnType(const ElementSpec& spec) {
-  if (!spec.attributes.empty() || !spec.children.empty()) return true;
-  return spec.content == ElementContent::kChildren || spec.content == ElementContent::kMixed ||
-         spec.content == ElementContent::kCommands;
+bool NeedsOwnType(const ElementRule& rule) {
+  if (!rule.attributes.empty() || !rule.children.empty()) return true;
+  return rule.content == ElementContent::kChildren || rule.content == ElementContent::kMixed ||
+         rule.content == ElementContent::kCommands;
 }
 
-std::string TypeOf(const ElementSpec& spec) {
-  if (NeedsOwnType(spec)) return std::string(spec.name) + "Type";
-  switch (spec.content) {
+std::string TypeOf(const ElementRule& rule) {
+  if (NeedsOwnType(rule)) return std::string(rule.name) + "Type";
+  switch (rule.content) {
     case ElementContent::kEmpty: return "Empty";
     case ElementContent::kInteger: return "Integer";
     default: return "Text";
@@ -41,9 +41,9 @@ std::string TypeOf(const ElementSpec& spec) {
 }
 
 /// One element where it stands, with its documentation (and its default there, if any).
-void Declare(XmlText& xml, const ElementSpec& spec, std::string_view name, std::string_view doc,
+void Declare(XmlText& xml, const ElementRule& rule, std::string_view name, std::string_view doc,
              std::string_view occurs = {}) {
-  xml.Open("<xs:element name=" + Quoted(name) + " type=" + Quoted(TypeOf(spec)) + std::string(occurs) +
+  xml.Open("<xs:element name=" + Quoted(name) + " type=" + Quoted(TypeOf(rule)) + std::string(occurs) +
            ">");
   xml.Documentation(doc);
   xml.Close("xs:element");
@@ -51,14 +51,14 @@ void Declare(XmlText& xml, const ElementSpec& spec, std::string_view name, std::
 
 /// One element where it stands, followed by its other names (KeyRepository, SSLCipherSpec and
 /// SSLPeerName have one each), which the reader takes wherever it takes the element.
-void Declare(XmlText& xml, const ElementSpec& spec, const Defaults& defaults = {},
+void Declare(XmlText& xml, const ElementRule& rule, const Defaults& defaults = {},
              std::string_view occurs = {}) {
-  auto found = defaults.find(std::string(spec.name));
-  std::string_view default_text = found != defaults.end() ? std::string_view(found->second) : spec.default_text;
-  Declare(xml, spec, spec.name, WithDefault(spec.doc, default_text), occurs);
+  auto found = defaults.find(std::string(rule.name));
+  std::string_view default_text = found != defaults.end() ? std::string_view(found->second) : rule.default_text;
+  Declare(xml, rule, rule.name, WithDefault(rule.doc, default_text), occurs);
   for (const AlternativeName& alt : AlternativeNames()) {
-    if (alt.code == spec.code) {
-      Declare(xml, spec, alt.name, "Another name of " + std::string(spec.name) + ": " + std::string(spec.doc),
+    if (alt.code == rule.code) {
+      Declare(xml, rule, alt.name, "Another name of " + std::string(rule.name) + ": " + std::string(rule.doc),
               occurs);
     }
   }
@@ -68,9 +68,9 @@ void Declare(XmlText& xml, const ElementSpec& spec, const Defaults& defaults = {
 void Group(XmlText& xml, std::string_view name, unsigned place) {
   xml.Open("<xs:group name=" + Quoted(name) + ">");
   xml.Open("<xs:choice>");
-  for (const ElementSpec& spec : ElementTable()) {
-    if ((spec.places & place) == 0) continue;
-    Declare(xml, spec);
+  for (const ElementRule& rule : ElementTable()) {
+    if ((rule.places & place) == 0) continue;
+    Declare(xml, rule);
   }
   xml.Close("xs:choice");
   xml.Close("xs:group");
@@ -86,8 +86,8 @@ std::string WordsType(AttrWords words) {
   }
 }
 
-void Attributes(XmlText& xml, const ElementSpec& spec, const Defaults& defaults) {
-  for (const AttrSpec& a : spec.attributes) {
+void Attributes(XmlText& xml, const ElementRule& rule, const Defaults& defaults) {
+  for (const AttrRule& a : rule.attributes) {
     std::string name(AttributeName(a.attr));
     auto found = defaults.find(name);
     std::string_view default_text = found != defaults.end() ? std::string_view(found->second) : a.default_text;
@@ -98,13 +98,13 @@ void Attributes(XmlText& xml, const ElementSpec& spec, const Defaults& defaults)
   }
 }
 
-void Children(XmlText& xml, const ElementSpec& spec, const Defaults& defaults) {
-  if (spec.one_kind_of_child) {
+void Children(XmlText& xml, const ElementRule& rule, const Defaults& defaults) {
+  if (rule.one_kind_of_child) {
     xml.Open("<xs:choice minOccurs=\"0\">");
-    for (ElementCode child : spec.children) Declare(xml, *FindElementSpec(child), defaults, " maxOccurs=\"unbounded\"");
+    for (ElementCode child : rule.children) Declare(xml, *FindElementRule(child), defaults, " maxOccurs=\"unbounded\"");
   } else {
     xml.Open("<xs:choice minOccurs=\"0\" maxOccurs=\"unbounded\">");
-    for (ElementCode child : spec.children) Declare(xml, *FindElementSpec(child), defaults);
+    for (ElementCode child : rule.children) Declare(xml, *FindElementRule(child), defaults);
   }
   xml.Close("xs:choice");
 }
@@ -115,11 +115,11 @@ void SectionChildren(XmlText& xml, std::string_view group) {
   xml.Close("xs:choice");
 }
 
-void Commands(XmlText& xml, const ElementSpec& spec) {
-  if (spec.code == ElementCode::kTest) {
+void Commands(XmlText& xml, const ElementRule& rule) {
+  if (rule.code == ElementCode::kTest) {
     xml.Open("<xs:sequence>");
     SectionChildren(xml, "InTest");
-    for (const ElementSpec& s : ElementTable()) {
+    for (const ElementRule& s : ElementTable()) {
       if ((s.places & kInTestOnly) != 0) Declare(xml, s, Defaults{}, " minOccurs=\"0\"");
     }
     xml.Close("xs:sequence");
@@ -127,20 +127,20 @@ void Commands(XmlText& xml, const ElementSpec& spec) {
   }
   xml.Open("<xs:choice minOccurs=\"0\" maxOccurs=\"unbounded\">");
   xml.Line("<xs:group ref=\"InTest\"/>");
-  if (spec.code == ElementCode::kIf) xml.Line("<xs:group ref=\"InIf\"/>");
+  if (rule.code == ElementCode::kIf) xml.Line("<xs:group ref=\"InIf\"/>");
   xml.Close("xs:choice");
 }
 
-void ComplexType(XmlText& xml, const ElementSpec& spec) {
-  const Defaults defaults = BuiltInDefaults(spec);
-  const std::string open = "<xs:complexType name=" + Quoted(TypeOf(spec));
-  switch (spec.content) {
+void ComplexType(XmlText& xml, const ElementRule& rule) {
+  const Defaults defaults = BuiltInDefaults(rule);
+  const std::string open = "<xs:complexType name=" + Quoted(TypeOf(rule));
+  switch (rule.content) {
     case ElementContent::kText:
     case ElementContent::kInteger:
       xml.Open(open + ">");
       xml.Open("<xs:simpleContent>");
-      xml.Open("<xs:extension base=" + Quoted(spec.content == ElementContent::kText ? "Text" : "Integer") + ">");
-      Attributes(xml, spec, defaults);
+      xml.Open("<xs:extension base=" + Quoted(rule.content == ElementContent::kText ? "Text" : "Integer") + ">");
+      Attributes(xml, rule, defaults);
       xml.Close("xs:extension");
       xml.Close("xs:simpleContent");
       xml.Close("xs:complexType");
@@ -150,25 +150,25 @@ void ComplexType(XmlText& xml, const ElementSpec& spec) {
       break;
     case ElementContent::kMixed:
       xml.Open(open + " mixed=\"true\">");
-      Children(xml, spec, defaults);
+      Children(xml, rule, defaults);
       break;
     case ElementContent::kChildren:
       xml.Open(open + ">");
-      switch (ChildPlace(spec.code)) {
+      switch (ChildPlace(rule.code)) {
         case kInScript: SectionChildren(xml, "InScript"); break;
         case kInControl: SectionChildren(xml, "InControl"); break;
         case kInDefaults: SectionChildren(xml, "InDefaults"); break;
-        default: Children(xml, spec, defaults); break;
+        default: Children(xml, rule, defaults); break;
       }
       break;
     case ElementContent::kCommands:
       xml.Open(open + ">");
-      Commands(xml, spec);
+      Commands(xml, rule);
       break;
   }
-  Attributes(xml, spec, defaults);
+  Attributes(xml, rule, defaults);
   // The root's attributes are ignored, so a schema location or a namespace declaration may stand there.
-  if (spec.code == ElementCode::kKorvane) xml.Line("<xs:anyAttribute processContents=\"skip\"/>");
+  if (rule.code == ElementCode::kKorvane) xml.Line("<xs:anyAttribute processContents=\"skip\"/>");
   xml.Close("xs:complexType");
 }
 
@@ -179,7 +179,7 @@ std::string ScriptSchema() {
   xml.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   xml.Line(GeneratedNotice());
   xml.Open("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">");
-  const ElementSpec& root = *FindElementSpec(ElementCode::kKorvane);
+  const ElementRule& root = *FindElementRule(ElementCode::kKorvane);
   Declare(xml, root);
 
   xml.Open("<xs:simpleType name=\"Text\">");
@@ -211,9 +211,9 @@ std::string ScriptSchema() {
   Group(xml, "InDefaults", kInDefaults);
   Group(xml, "InTest", kInTest);
   Group(xml, "InIf", kInIf);
-  for (const ElementSpec& spec : ElementTable()) {
-    if (spec.code == ElementCode::kMQRFH2) continue;  // the root of RFH2 files, not of scripts
-    if (NeedsOwnType(spec)) ComplexType(xml, spec);
+  for (const ElementRule& rule : ElementTable()) {
+    if (rule.code == ElementCode::kMQRFH2) continue;  // the root of RFH2 files, not of scripts
+    if (NeedsOwnType(rule)) ComplexType(xml, rule);
   }
   xml.Close("xs:schema");
   return xml.text();
