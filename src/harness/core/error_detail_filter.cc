@@ -15,14 +15,13 @@ void ErrorDetailFilter::Take(Kind kind, std::int64_t test, int number, std::stri
     held.lines.emplace_back(number, std::move(line));
     return;
   }
-  auto it = tests_.find(test);
   if (kind == Kind::kError) {
-    Held& held = it != tests_.end() ? it->second : tests_[test];
+    Held& held = tests_[test];
     for (Line& kept : held.lines) out.push_back(std::move(kept));
     held.lines.clear();
     held.after_error = true;
-  } else if (it != tests_.end()) {
-    tests_.erase(it);  // a numbered information line: what is held belongs to no error
+  } else {
+    tests_.erase(test);  // a numbered information line: what is held belongs to no error
   }
   out.emplace_back(number, std::move(line));
 }

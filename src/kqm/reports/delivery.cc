@@ -70,11 +70,6 @@ Status DeliverGenerated(Database* db, const QmgrAttrs& qmgr, const std::string& 
   }
   if (!IsDeliveryFailure(s.reason())) return s;
   *md = given;
-  const bool dead_letter_queue = !qmgr.deadq.empty() && queue != qmgr.deadq;
-  if (!dead_letter_queue && !(given.Report & MQRO_DISCARD_MSG)) {
-    db->Record(Status::Error(s.reason(), "message for " + queue + " discarded: no dead-letter queue"
-                                         " can take it (" + s.text() + ")"));
-  }
   return DeadLetter(db, qmgr, given, data, s.reason(), queue,
                     queue_qmgr.empty() ? qmgr.name : queue_qmgr, uow, where);
 }
@@ -84,7 +79,11 @@ Status DeadLetter(Database* db, const QmgrAttrs& qmgr, const MQMD& md, std::stri
                   int64_t uow, Delivered* where) {
   Delivered ended = Delivered::kDiscarded;
   Status s;
-  if (!(md.Report & MQRO_DISCARD_MSG) && !qmgr.deadq.empty() && dest_q != qmgr.deadq) {
+  const bool discard_asked = (md.Report & MQRO_DISCARD_MSG) != 0;
+  if (!discard_asked && (qmgr.deadq.empty() || dest_q == qmgr.deadq)) {
+    db->Record(Status::Error(reason, "message for " + dest_q + " discarded: no dead-letter queue can"
+                                     " take it"));
+  } else if (!discard_asked) {
     MQMD dead_md = md;
     std::string dead = MakeDeadLetter(reason, dest_q, dest_qmgr, &dead_md, data);
     // The queue manager put it there: its own application type and name.
