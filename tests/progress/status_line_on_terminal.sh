@@ -2,12 +2,8 @@
 # a file): standard error carries the progress line, redrawn in place at most once a second and cut to
 # the terminal's width, and erased at the end; standard output is what it is without a terminal. With
 # TERM=dumb there is no line.
-set -u
 command -v script >/dev/null 2>&1 || { echo "script (util-linux) is missing: skipped"; exit 77; }
-dir=$(mktemp -d "${TMPDIR:-/tmp}/korvanes-progress-XXXXXX")
-trap 'rm -rf "$dir"' EXIT
-export KQM_DATA="$dir/qm"
-cd "$dir" || exit 1
+. "$KORVANE_TEST_LIB/scratch.sh" progress
 cat > script.xml <<'XML'
 <?xml version="1.0"?>
 <Korvane>
@@ -20,8 +16,6 @@ cat > script.xml <<'XML'
   </Test>
 </Korvane>
 XML
-failures=0
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 # on_terminal TTY_OUT CONSOLE TERM COLUMNS: runs KorvaneS with a terminal of COLUMNS columns as its
 # standard error; what the terminal shows goes to TTY_OUT, standard output to CONSOLE

@@ -1,11 +1,7 @@
 # A run killed outright (SIGKILL, no handler can run) while its console goes to a file keeps every
 # console line written before the kill: the console is line-buffered. The kill comes from a background
 # shell two seconds on, while the test is busy in a long loop (no wait that might flush the console).
-set -u
-dir=$(mktemp -d "${TMPDIR:-/tmp}/korvanes-signals-XXXXXX")
-trap 'rm -rf "$dir"' EXIT
-export KQM_DATA="$dir/qm"
-cd "$dir" || exit 1
+. "$KORVANE_TEST_LIB/scratch.sh" signals
 cat > script.xml <<'XML'
 <?xml version="1.0"?>
 <Korvane>
@@ -21,12 +17,11 @@ cat > script.xml <<'XML'
 XML
 "$KORVANES" script.xml > console.txt 2> stderr.txt
 status=$?
-failures=0
-[ "$status" -eq 137 ] || { echo "FAIL: exit status $status, expected 137 (killed)"; failures=$((failures + 1)); }
+[ "$status" -eq 137 ] || fail "exit status $status, expected 137 (killed)"
 for line in "I019 Successfully parsed ScriptFile=\"script.xml\"." "I075 Test load phase completed." \
             "===> written before the kill"; do
-  grep -qF "$line" console.txt || { echo "FAIL: console lost: $line"; failures=$((failures + 1)); }
+  grep -qF "$line" console.txt || fail "console lost: $line"
 done
-if grep -qF "never written" console.txt; then echo "FAIL: a line after the kill"; failures=$((failures + 1)); fi
+if grep -qF "never written" console.txt; then fail "a line after the kill"; fi
 [ "$failures" -eq 0 ] || { echo "--- console"; cat console.txt; exit 1; }
 echo "all checks passed"

@@ -1,11 +1,7 @@
 # A run killed outright (SIGKILL) keeps the log lines of every command done before the kill: the log
 # is written through a buffer that is flushed as each command ends, not at the end of the run. The kill comes
 # from a background shell two seconds on, while the test is busy in a long loop with no wait in it.
-set -u
-dir=$(mktemp -d "${TMPDIR:-/tmp}/korvanes-signals-XXXXXX")
-trap 'rm -rf "$dir"' EXIT
-export KQM_DATA="$dir/qm"
-cd "$dir" || exit 1
+. "$KORVANE_TEST_LIB/scratch.sh" signals
 cat > script.xml <<'XML'
 <?xml version="1.0"?>
 <Korvane>
@@ -23,8 +19,6 @@ cat > script.xml <<'XML'
 XML
 "$KORVANES" script.xml > console.txt 2> stderr.txt
 status=$?
-failures=0
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 [ "$status" -eq 137 ] || fail "exit status $status, expected 137 (killed)"
 grep -q "Command=System completed successfully" test.log || fail "the System step's lines are not in the log"
 loops=$(grep -c "Command=Num completed successfully" test.log)
