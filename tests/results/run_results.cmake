@@ -35,6 +35,8 @@ if(MODE STREQUAL "junit_schema")
       "name=\"IntervalLimit Name=PutToGet p99 &lt;= 60000 ms\""
       "<failure message=\"E+++ Interval Name=PutToGet max="
       "<property name=\"interval.PutToGet.p99.9_ms\"")
+  set(html results.html)  # written; its parts are the browser test's
+  set(want_html_parts)
 elseif(MODE STREQUAL "junit_interrupted")
   unset(ENV{KORVANE_JUNIT})
   set(script interrupted.xml)
@@ -85,9 +87,6 @@ else()
     list(APPEND problems "${junit} is not valid against the schema:\n${lint}")
   endif()
   check_parts(${junit} want_parts)
-endif()
-if(MODE STREQUAL "junit_schema" AND NOT EXISTS ${WORK_DIR}/run/results.html)
-  list(APPEND problems "no results.html written")
 endif()
 if(DEFINED html)
   if(NOT EXISTS ${WORK_DIR}/run/${html})
