@@ -28,8 +28,7 @@ std::int32_t Initialise(MCB& mcb, TestInfoBlk& test, StdInBlk& c) {
 }
 
 std::string ReadLine(MCB& mcb, const TestInfoBlk& test) {
-  FlushLogFiles(mcb);  // the read may take as long as the person at the terminal
-  WriteConsole("<=== ");
+  WriteConsole("<=== ");  // (which first writes out the log: the read may take as long as the person at the terminal)
   std::fflush(ConsoleStream());
   std::optional<std::string> line = ReadInputLine(StdInStream());
   if (!line) {

@@ -86,10 +86,23 @@ void WriteMessage(MCB& mcb, const Channel& channel, int number, const std::strin
   WriteLine(mcb, channel, number, TimedLine(mcb, text));
 }
 
+// Whether the text of catalogue message `number` starts with the test's number (" Test Num=%03d"
+// after its code), decided once for the whole catalogue.
+bool StartsWithTestNumber(int number) {
+  static const std::vector<bool> starts = [] {
+    std::vector<bool> result(kInfoDetail + 1, false);
+    for (int n = 0; n <= kInfoDetail; ++n) {
+      const std::string_view text = GetMessageText(n);
+      result[n] = text.size() >= 18 && text.substr(4, 14) == " Test Num=%03d";
+    }
+    return result;
+  }();
+  return number >= 0 && number <= kInfoDetail && starts[number];
+}
+
 // The test a line belongs to: the number its "Test Num=" shows, or 0.
 std::int64_t TestOf(int number, MsgArgs args) {
-  const std::string_view text = GetMessageText(number);
-  if (text.size() < 18 || text.substr(4, 14) != " Test Num=%03d") return 0;
+  if (!StartsWithTestNumber(number)) return 0;
   if (args.empty() || args[0].kind() != MsgArg::Kind::kInteger) return 0;
   return args[0].integer();
 }
@@ -105,7 +118,8 @@ void WriteLogLineForErrors(MCB& mcb, const Channel& channel, int number, MsgArgs
   } else if (number >= kFirstDetail) {
     kind = Kind::kDetail;
   }
-  std::vector<ErrorDetailFilter::Line> lines;
+  static std::vector<ErrorDetailFilter::Line> lines;  // kept, so that a line costs no allocation here
+  lines.clear();
   mcb.control->log_detail_filter.Take(kind, TestOf(number, args), number, TimedLine(mcb, text), lines);
   for (const auto& [line_number, line] : lines) WriteLine(mcb, channel, line_number, line);
 }

@@ -203,9 +203,9 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, GetMsgBlk& blk) {
   gmo.Options |= BrowseOption(blk.browse, IsFirstLoopPass(test, blk.loop));
   if (blk.gmo_match_options && !blk.gmo_match_options->empty()) {
     gmo.Version = MQGMO_VERSION_2;
-    const std::string text(*blk.gmo_match_options);
+    const std::string_view text = *blk.gmo_match_options;
     if (IsHexText(text)) {
-      gmo.MatchOptions = HexDigitsToNumber(std::string_view(text).substr(2));
+      gmo.MatchOptions = HexDigitsToNumber(text.substr(2));
     } else {
       ResolveCmqValue(mcb, &test, gmo.MatchOptions, 0, text, CmqFamily::kMqmo);
     }

@@ -79,12 +79,13 @@ int LoadAndParseMsgSetFiles(MCB& mcb) {
   if (!mcb.control) return 0;
   int refused = 0;
   for (const auto& entry : mcb.control->msg_set_files) {
-    if (LoadOne(mcb, entry) != 0) {
+    if (LoadOne(mcb, entry) == 0) continue;
+    if (!mcb.check_only) {
       mcb.Fail();
-      if (!mcb.check_only) return -1;
-      ++refused;  // a check reads the other files too, each on its own
-      mcb.failure = 0;
+      return -1;
     }
+    ++refused;  // a check reads the other files too, each on its own
+    mcb.failure = 0;
   }
   if (refused == 0) return 0;
   mcb.Fail();

@@ -69,19 +69,26 @@ struct Expansion {
   std::size_t depth = 0;
 };
 
-/// The expansion of `def`, given those of the segment definitions in `done`.
-Expansion RequiredExpansion(const DefinitionBlk& def,
-                            const std::unordered_map<const SegmentDefBlk*, Expansion>& done) {
+/// Where the walk of RefuseRequiredSegmentCycles stands with a segment definition: on the path
+/// (open) or done, with its expansion.
+struct Visited {
+  bool done = false;
+  Expansion expansion;
+};
+using VisitedDefs = std::unordered_map<const SegmentDefBlk*, Visited>;
+
+/// The expansion of `def`, given those of the segment definitions done in `visited`.
+Expansion RequiredExpansion(const DefinitionBlk& def, const VisitedDefs& visited) {
   Expansion total;
   for (const auto& e : def.entries) {
     if (e->min_occurs < 1) continue;
     total.nodes += 1;
     if (e->kind == TemplateKind::kSegment) {
       const SegmentDefBlk* inner = static_cast<const SegmentBlk&>(*e).definition;
-      auto found = inner != nullptr ? done.find(inner) : done.end();
-      if (found != done.end()) {
-        total.nodes += found->second.nodes;
-        total.depth = std::max(total.depth, found->second.depth + 1);
+      auto found = inner != nullptr ? visited.find(inner) : visited.end();
+      if (found != visited.end() && found->second.done) {
+        total.nodes += found->second.expansion.nodes;
+        total.depth = std::max(total.depth, found->second.expansion.depth + 1);
       }
     }
     total.nodes = std::min(total.nodes, kMostRequiredNodes + 1);
@@ -111,21 +118,18 @@ bool RefusedExpansion(MCB& mcb, const char* kind, const std::string& ident, cons
 /// definitions without recursion, so a long chain of segments cannot exhaust the stack either. 0 or
 /// -1 (logged).
 int RefuseRequiredSegmentCycles(MCB& mcb, const MsgSetHdr& set) {
-  enum class Mark { kOpen, kDone };
-  std::unordered_map<const SegmentDefBlk*, Mark> marks;
-  std::unordered_map<const SegmentDefBlk*, Expansion> done;
+  VisitedDefs visited;
   for (const auto& start : set.seg_defs) {
-    if (marks.contains(start.get())) continue;
+    if (visited.contains(start.get())) continue;
     // Each frame: a definition and the index of the next entry to look at.
     std::vector<std::pair<const SegmentDefBlk*, std::size_t>> path{{start.get(), 0}};
-    marks[start.get()] = Mark::kOpen;
+    visited[start.get()];
     while (!path.empty()) {
       auto& [def, next] = path.back();
       if (next == def->entries.size()) {
-        marks[def] = Mark::kDone;
-        const Expansion expansion = RequiredExpansion(*def, done);
+        const Expansion expansion = RequiredExpansion(*def, visited);
         if (RefusedExpansion(mcb, "SegDef", def->ident, expansion)) return -1;
-        done[def] = expansion;
+        visited[def] = Visited{true, expansion};
         path.pop_back();
         continue;
       }
@@ -133,11 +137,11 @@ int RefuseRequiredSegmentCycles(MCB& mcb, const MsgSetHdr& set) {
       if (entry.kind != TemplateKind::kSegment || entry.min_occurs < 1) continue;
       const SegmentDefBlk* inner = static_cast<const SegmentBlk&>(entry).definition;
       if (inner == nullptr) continue;
-      auto mark = marks.find(inner);
-      if (mark == marks.end()) {
-        marks[inner] = Mark::kOpen;
+      auto mark = visited.find(inner);
+      if (mark == visited.end()) {
+        visited[inner];
         path.emplace_back(inner, 0);
-      } else if (mark->second == Mark::kOpen) {
+      } else if (!mark->second.done) {
         std::string chain;
         bool in_cycle = false;
         for (const auto& frame : path) {
@@ -152,7 +156,7 @@ int RefuseRequiredSegmentCycles(MCB& mcb, const MsgSetHdr& set) {
     }
   }
   for (const auto& def : set.msg_defs) {
-    if (RefusedExpansion(mcb, "MsgDef", def->ident, RequiredExpansion(*def, done))) return -1;
+    if (RefusedExpansion(mcb, "MsgDef", def->ident, RequiredExpansion(*def, visited))) return -1;
   }
   return 0;
 }

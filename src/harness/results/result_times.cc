@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "harness/core/clock.h"
 #include "harness/results/run_results.h"
 
 namespace korvane {
@@ -13,11 +14,7 @@ double TestSeconds(const RunResults& results, const TestResult& test) {
 }
 
 std::string LocalDateTime(std::time_t when, const char* format) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  char text[64];
-  if (std::strftime(text, sizeof text, format, &local) == 0) return "";
-  return text;
+  return FormatLocalTime(SystemClock(), when, format);
 }
 
 std::string FixedDecimals(double value, int decimals) {
