@@ -59,6 +59,19 @@ bool IsDeliveryFailure(int32_t reason) {
   }
 }
 
+Status SendReport(Database* db, const QmgrAttrs& qmgr, ReportKind kind, MQLONG feedback,
+                  const MQMD& md, std::string_view data, int64_t uow) {
+  ReportData amount;
+  if (!WantsReport(md.Report, kind, &amount)) return Status::OK();
+  std::string reply_q = FieldText(md.ReplyToQ);
+  if (reply_q.empty()) return Status::OK();  // nowhere to send it (a put checks for this)
+  MQMD report_md;
+  std::string report_data;
+  BuildReport(kind, md, data, feedback, md.Expiry, qmgr.name, &report_md, &report_data);
+  return DeliverGenerated(db, qmgr, reply_q, FieldText(md.ReplyToQMgr), &report_md, report_data,
+                          uow);
+}
+
 Status DeliverGenerated(Database* db, const QmgrAttrs& qmgr, const std::string& queue,
                         const std::string& queue_qmgr, MQMD* md, std::string_view data,
                         int64_t uow, Delivered* where, int64_t* seq) {
@@ -104,18 +117,8 @@ Status DeadLetter(Database* db, const QmgrAttrs& qmgr, const MQMD& md, std::stri
     }
   }
   if (where) *where = ended;
-  ReportData amount;
-  if (md.MsgType == MQMT_REPORT || !WantsReport(md.Report, ReportKind::kException, &amount)) {
-    return Status::OK();
-  }
-  MQMD report_md;
-  std::string report_data;
-  BuildReport(ReportKind::kException, md, data, reason, md.Expiry, qmgr.name, &report_md,
-              &report_data);
-  std::string reply_q = FieldText(md.ReplyToQ);
-  if (reply_q.empty()) return Status::OK();
-  return DeliverGenerated(db, qmgr, reply_q, FieldText(md.ReplyToQMgr), &report_md, report_data,
-                          uow);
+  if (md.MsgType == MQMT_REPORT) return Status::OK();  // no report about a report
+  return SendReport(db, qmgr, ReportKind::kException, reason, md, data, uow);
 }
 
 }  // namespace kqm

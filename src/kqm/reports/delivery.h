@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "kqm/reports/report_message.h"
 #include "kqm/store/object_defs.h"
 #include "kqm/store/status.h"
 
@@ -26,6 +27,11 @@ class Database;
 /// True for the reasons that say a message cannot go where it was sent (as opposed to a failure
 /// of the store itself, which ends the whole call); a full disk's refusal of puts is one.
 bool IsDeliveryFailure(int32_t reason);
+
+/// Sends the report of `kind` (with `feedback`) about `md` / `data` to its ReplyToQ when the
+/// message's Report field asks for one, in unit of work `uow`.
+Status SendReport(Database* db, const QmgrAttrs& qmgr, ReportKind kind, MQLONG feedback,
+                  const MQMD& md, std::string_view data, int64_t uow);
 
 /// Where a generated message ended.
 enum class Delivered { kQueue, kDeadLetter, kDiscarded };

@@ -15,20 +15,6 @@
 namespace kqm {
 namespace {
 
-// Sends the report of `kind` about `md` / `data` to its ReplyToQ when the message asks for it.
-Status SendReport(Database* db, const QmgrAttrs& qmgr, ReportKind kind, MQLONG feedback,
-                  const MQMD& md, std::string_view data, int64_t uow) {
-  ReportData amount;
-  if (!WantsReport(md.Report, kind, &amount)) return Status::OK();
-  std::string reply_q = FieldText(md.ReplyToQ);
-  if (reply_q.empty()) return Status::OK();  // nowhere to send it (a put checks for this)
-  MQMD report_md;
-  std::string report_data;
-  BuildReport(kind, md, data, feedback, md.Expiry, qmgr.name, &report_md, &report_data);
-  return DeliverGenerated(db, qmgr, reply_q, FieldText(md.ReplyToQMgr), &report_md, report_data,
-                          uow);
-}
-
 int64_t NowMs() {
   struct timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);

@@ -133,10 +133,7 @@ Status Database::Open(const std::string& path, bool create, std::unique_ptr<Data
   // The -wal and -shm files stay when the last connection closes (the WAL checkpointed, at the
   // size it had): opening the queue manager again then needs no new space on a full disk, and
   // the WAL's space is there for the gets that free some.
-  int persist = 1;
-  sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-  int chunk = kDatabaseChunkBytes;
-  sqlite3_file_control(raw, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+  ConfigureStoreFile(raw);
   Status s = db->Exec("PRAGMA journal_mode=WAL");
   if (s.ok()) s = db->Exec("PRAGMA synchronous=NORMAL");
   if (s.ok()) s = db->Exec("PRAGMA foreign_keys=OFF");

@@ -346,16 +346,6 @@ bool FindMessage(Database* db, int64_t queue, const MessageMatch& m, StoredMessa
   return FindWith(db, queue, m, 64, message, status);
 }
 
-Status DeleteExpired(Database* db, int64_t queue) {
-  Status s;
-  Statement* st = db->Prepare(
-      "DELETE FROM messages WHERE queue = ?1 AND expires <= ?2 AND state = 0", &s);
-  if (!st) return s;
-  st->Bind(1, queue).Bind(2, NowMs());
-  if (!Done(st)) return db->Error("expire");
-  return Status::OK();
-}
-
 Status DeleteMessage(Database* db, int64_t seq) {
   return RunWithId(db, "DELETE FROM messages WHERE seq = ?1", seq);
 }

@@ -96,8 +96,6 @@ struct MessageMatch {
 /// first out) that matches. Returns true when found; its md.Expiry is the time it has left.
 bool FindMessage(Database* db, int64_t queue, const MessageMatch& match, StoredMessage* message,
                  Status* status);
-/// Removes the available messages of `queue` whose expiry has passed.
-Status DeleteExpired(Database* db, int64_t queue);
 /// Removes message `seq` for good.
 Status DeleteMessage(Database* db, int64_t seq);
 /// Marks message `seq` as got by unit of work `uow` (it stays counted in CURDEPTH until the end of

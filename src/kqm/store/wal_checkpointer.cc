@@ -180,10 +180,7 @@ void WalCheckpointer::Run() noexcept {
   int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc == SQLITE_OK) {
-    // As every connection of the store (database.cc): the WAL stays, the file grows in chunks.
-    int persist = 1, chunk = kDatabaseChunkBytes;
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+    ConfigureStoreFile(db);
     sqlite3_busy_timeout(db, kWorkerBusyTimeoutMs);
     sqlite3_wal_autocheckpoint(db, 0);
     // Reading the schema opens the WAL, which a checkpoint needs.

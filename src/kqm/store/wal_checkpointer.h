@@ -74,6 +74,14 @@ WalCheckpointSettings GetWalCheckpointSettings();
 /// for all, or a checkpoint would cut the file back to its pages and free what was reserved).
 constexpr int kDatabaseChunkBytes = 1 << 20;
 
+/// What every connection to a store's database sets on its file: the -wal and -shm files stay when
+/// the last connection closes, and the file grows in steps of kDatabaseChunkBytes.
+inline void ConfigureStoreFile(sqlite3* db) {
+  int persist = 1, chunk = kDatabaseChunkBytes;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+}
+
 /// The WAL frames at which the committing connection checkpoints and starts the WAL again
 /// (threshold_frames * bound_factor): the WAL holds at most this many frames plus those of one
 /// transaction.

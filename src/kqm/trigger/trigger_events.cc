@@ -1,6 +1,7 @@
 // Trigger conditions and trigger messages (tested by trigger_test.cc).
 #include "kqm/trigger/trigger_events.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,24 @@ namespace {
 // itself taken for a trigger event (an initiation queue served by itself would never end).
 thread_local bool putting_trigger_message = false;
 
-Status Count(Database* db, const char* sql, int64_t queue, int64_t second, int64_t* n) {
+// The most qualifying messages that decide whether `d`'s trigger type makes an event: FIRST tells
+// one from more, DEPTH counts up to TRIGDPTH, EVERY needs one. Counting stops there, so a put to a
+// deep queue does not count every message.
+int64_t QualifyingThatDecide(const QueueDef& d) {
+  switch (d.trigtype) {
+    case MQTT_FIRST: return 2;
+    case MQTT_DEPTH: return std::max<int64_t>(d.trigdpth, 1);
+    default: return 1;
+  }
+}
+
+// Messages on `queue` of priority `d.trigmpri` or more, committed or not, up to what decides.
+Status CountQualifying(Database* db, int64_t queue, const QueueDef& d, int64_t* n) {
   Status s;
-  Statement* st = db->Prepare(sql, &s);
+  Statement* st = db->Prepare(
+      "SELECT count(*) FROM (SELECT 1 FROM messages WHERE queue = ?1 AND priority >= ?2 LIMIT ?3)", &s);
   if (!st) return s;
-  st->Bind(1, queue).Bind(2, second);
+  st->Bind(1, queue).Bind(2, d.trigmpri).Bind(3, QualifyingThatDecide(d));
   int rc = st->Step();
   *n = rc == SQLITE_ROW ? st->Int(0) : 0;
   st->Reset();
@@ -30,14 +44,8 @@ Status Count(Database* db, const char* sql, int64_t queue, int64_t second, int64
   return Status::OK();
 }
 
-// Messages on `queue` of priority `min_priority` or more, committed or not.
-Status CountQualifying(Database* db, int64_t queue, int32_t min_priority, int64_t* n) {
-  return Count(db, "SELECT count(*) FROM messages WHERE queue = ?1 AND priority >= ?2", queue,
-               min_priority, n);
-}
-
 Status CountInputOpens(Database* db, int64_t queue, int64_t* n) {
-  return Count(db, "SELECT count(*) FROM opens WHERE queue = ?1 AND input > ?2", queue, 0, n);
+  return db->QueryInt("SELECT count(*) FROM opens WHERE queue = ?1 AND input > 0", queue, n);
 }
 
 // Whether `queue`'s definition allows trigger events at all.
@@ -124,7 +132,7 @@ Status OnTriggerablePut(Database* db, const QmgrAttrs& qmgr, const QueueRow& que
   const QueueDef& d = queue.def;
   if (putting_trigger_message || !TriggerEnabled(d) || priority < d.trigmpri) return Status::OK();
   int64_t qualifying = 0;
-  Status s = CountQualifying(db, queue.id, d.trigmpri, &qualifying);
+  Status s = CountQualifying(db, queue.id, d, &qualifying);
   if (!s.ok()) return s;
   bool event = false;
   if (!(s = EventNow(db, queue, qualifying, true, &event)).ok() || !event) return s;
@@ -134,7 +142,7 @@ Status OnTriggerablePut(Database* db, const QmgrAttrs& qmgr, const QueueRow& que
 Status CheckStandingTrigger(Database* db, const QmgrAttrs& qmgr, const QueueRow& queue) {
   if (!TriggerEnabled(queue.def) || queue.def.trigtype == MQTT_EVERY) return Status::OK();
   int64_t qualifying = 0;
-  Status s = CountQualifying(db, queue.id, queue.def.trigmpri, &qualifying);
+  Status s = CountQualifying(db, queue.id, queue.def, &qualifying);
   if (!s.ok()) return s;
   bool event = false;
   if (!(s = EventNow(db, queue, qualifying, false, &event)).ok() || !event) return s;
