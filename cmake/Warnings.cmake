@@ -13,7 +13,9 @@ if(KORVANE_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "KORVANE_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
   endif()
-  # Every library is instrumented for coverage; the fuzz targets add the libFuzzer main.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Every library is instrumented for coverage; the fuzz targets add the libFuzzer main. Undefined
+  # behaviour stops the target, as in the sanitizer build, so that the fuzzer keeps the input.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -2,6 +2,7 @@
 // encoding of the data (even: 546, odd: 273); the rest is the message data. The split must succeed or
 // fail with a defined result, never read past the data; a header that splits must convert between the
 // encodings and back unchanged, and build again from its folders into no more than it occupied.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -56,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(!CheckRfh2Layout(copy, other).has_value());
     FuzzCheck(ConvertRfh2Encoding(copy, other, encoding));
   }
-  FuzzCheck(std::memcmp(copy.data(), bytes.data(), length) == 0);
+  FuzzCheck(std::equal(copy.begin(), copy.end(), bytes.begin(), bytes.end()));
   return 0;
 }
