@@ -3,7 +3,7 @@
 # the terminal's width, and erased at the end; standard output is what it is without a terminal. With
 # TERM=dumb there is no line.
 command -v script >/dev/null 2>&1 || { echo "script (util-linux) is missing: skipped"; exit 77; }
-. "$KORVANE_TEST_LIB/scratch.sh" progress
+. "$KORVANE_TEST_LIB/scratch.sh"
 cat > script.xml <<'XML'
 <?xml version="1.0"?>
 <Korvane>

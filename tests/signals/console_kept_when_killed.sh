@@ -1,7 +1,7 @@
 # A run killed outright (SIGKILL, no handler can run) while its console goes to a file keeps every
 # console line written before the kill: the console is line-buffered. The kill comes from a background
 # shell two seconds on, while the test is busy in a long loop (no wait that might flush the console).
-. "$KORVANE_TEST_LIB/scratch.sh" signals
+. "$KORVANE_TEST_LIB/scratch.sh"
 cat > script.xml <<'XML'
 <?xml version="1.0"?>
 <Korvane>

@@ -1,7 +1,7 @@
 # A run killed outright (SIGKILL) keeps the log lines of every command done before the kill: the log
 # is written through a buffer that is flushed as each command ends, not at the end of the run. The kill comes
 # from a background shell two seconds on, while the test is busy in a long loop with no wait in it.
-. "$KORVANE_TEST_LIB/scratch.sh" signals
+. "$KORVANE_TEST_LIB/scratch.sh"
 cat > script.xml <<'XML'
 <?xml version="1.0"?>
 <Korvane>
