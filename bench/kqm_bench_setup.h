@@ -11,13 +11,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "kqm/store/data_root.h"
 #include "kqm/store/queue_managers.h"
+#include "kqm/store/store.h"
 #include "kqm/store/wal_checkpointer.h"
 
 namespace bench {
+
+/// Defines local queue `name` on BENCH, deep enough for any run; false with a message on stderr
+/// when it cannot.
+inline bool DefineBenchQueue(const std::string& name) {
+  std::unique_ptr<kqm::Store> store;
+  kqm::Status s = kqm::Store::Open("BENCH", &store);
+  kqm::QueueDef def = kqm::QueueDef::Defaults(name, kqm::QueueType::kLocal);
+  def.maxdepth = kqm::kMaxQueueDepthLimit;
+  if (s.ok()) s = store->DefineQueue(def, false);
+  if (!s.ok()) fprintf(stderr, "cannot define %s: %s\n", name.c_str(), s.ToString().c_str());
+  return s.ok();
+}
 
 /// Makes `folder` (a new temporary folder when empty) the data root and creates BENCH with
 /// BENCH.Q (deep enough for any run); false with a message on stderr when it cannot.
@@ -37,20 +51,7 @@ inline bool CreateBenchQueueManager(std::string* folder) {
     fprintf(stderr, "create: %s\n", s.ToString().c_str());
     return false;
   }
-  std::string path = kqm::QueueManagerDbPath("BENCH");
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  int rc = sqlite3_exec(
-      db,
-      "INSERT INTO queues(name, type, descr, maxdepth, maxmsgl, defpsist, defprty,"
-      " get_enabled, put_enabled, usage, deftype, target, rname, rqmname, xmitq)"
-      " SELECT 'BENCH.Q', type, descr, 999999999, maxmsgl, defpsist, defprty, get_enabled,"
-      " put_enabled, usage, deftype, target, rname, rqmname, xmitq FROM queues"
-      " WHERE name = 'SYSTEM.DEFAULT.LOCAL.QUEUE'",
-      nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) fprintf(stderr, "cannot define BENCH.Q\n");
-  return rc == SQLITE_OK;
+  return DefineBenchQueue("BENCH.Q");
 }
 
 /// KQM_BENCH_CHECKPOINT=sqlite: SQLite's automatic checkpoint inside the commit (the former

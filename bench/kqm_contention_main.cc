@@ -36,21 +36,6 @@ struct Result {
   double p50_us = 0, p99_us = 0, max_us = 0;
 };
 
-// A local queue `name` like BENCH.Q (bench set-up data, not outside input).
-bool DefineQueue(const std::string& name) {
-  sqlite3* db = nullptr;
-  sqlite3_open(kqm::QueueManagerDbPath("BENCH").c_str(), &db);
-  sqlite3_busy_timeout(db, 30000);
-  std::string sql =
-      "INSERT INTO queues(name, type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled,"
-      " put_enabled, usage, deftype, target, rname, rqmname, xmitq) SELECT '" + name +
-      "', type, descr, 999999999, maxmsgl, defpsist, defprty, get_enabled, put_enabled, usage,"
-      " deftype, target, rname, rqmname, xmitq FROM queues WHERE name = 'BENCH.Q'";
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  return rc == SQLITE_OK;
-}
-
 // One process's run: pairs on `queue` until `seconds` have passed.
 Result RunPairs(const std::string& queue, MQLONG persistence, double seconds) {
   MQLONG cc, rc;
@@ -175,7 +160,7 @@ int main(int argc, char** argv) {
   std::string folder = argc > 2 ? argv[2] : "";
   if (!bench::CreateBenchQueueManager(&folder)) return 1;
   for (int i = 0; i < 8; i++) {
-    if (!DefineQueue("BENCH.Q" + std::to_string(i))) return 1;
+    if (!bench::DefineBenchQueue("BENCH.Q" + std::to_string(i))) return 1;
   }
   printf("kqm_contention: %.1f s per run, 100-byte messages, data root %s\n", seconds,
          folder.c_str());

@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 
+#include "kqm/store/message_keys.h"
 #include "kqm_bench_setup.h"
 
 namespace {
@@ -48,9 +49,9 @@ void Compare(const std::function<void()>& mqi, const std::function<void()>& dire
 // The statements the store runs for the same work, without the MQI around them.
 struct Direct {
   sqlite3* db = nullptr;
-  sqlite3_stmt *insert = nullptr, *find = nullptr, *remove = nullptr, *mark = nullptr,
-               *commit_puts = nullptr, *commit_gets = nullptr;
-  int64_t queue = 0;
+  sqlite3_stmt *take_key = nullptr, *insert = nullptr, *insert_held = nullptr, *find = nullptr,
+               *remove = nullptr, *hold = nullptr, *make_available = nullptr, *forget = nullptr;
+  int64_t queue = 0, slot = 0;
 
   void Exec(const char* sql) {
     char* err = nullptr;
@@ -72,65 +73,79 @@ struct Direct {
     sqlite3_busy_timeout(db, 30000);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
-    sqlite3_stmt* st = Prepare("SELECT id FROM queues WHERE name = 'BENCH.Q'");
+    sqlite3_stmt* st = Prepare("SELECT id, slot FROM queues WHERE name = 'BENCH.Q'");
     sqlite3_step(st);
     queue = sqlite3_column_int64(st, 0);
+    slot = sqlite3_column_int64(st, 1);
     sqlite3_finalize(st);
+    take_key = Prepare("UPDATE queues SET next_msg = next_msg + 1 WHERE id = ?1 RETURNING next_msg - 1");
     insert = Prepare(
-        "INSERT INTO messages(queue, priority, state, uow, persistent, msgid, correlid, groupid,"
-        " seqno, backout, md, data) VALUES(?1, 0, ?2, ?3, ?4, ?5, ?6, ?6, 1, 0, ?7, ?8)");
+        "INSERT INTO messages(seq, persistent, own_msgid, msgid, correlid, groupid, seqno, backout,"
+        " md, data) VALUES(?1, ?2, 1, ?3, ?4, ?4, 1, 0, ?5, ?6)");
+    insert_held = Prepare(
+        "INSERT INTO pending(state, uow, seq, persistent, own_msgid, msgid, correlid, groupid,"
+        " seqno, backout, md, data) VALUES(1, 1, ?1, ?2, 1, ?3, ?4, ?4, 1, 0, ?5, ?6)");
     find = Prepare(
-        "SELECT seq, priority, persistent, backout, md, data, expires FROM messages"
-        " WHERE queue = ?1 AND state = 0 AND (expires IS NULL OR expires > ?2)"
-        " ORDER BY priority DESC, seq LIMIT 1");
+        "SELECT seq, persistent, backout, md, data, expires FROM messages"
+        " WHERE seq BETWEEN ?1 AND ?2 AND (expires IS NULL OR expires > ?3) ORDER BY seq LIMIT 1");
     remove = Prepare("DELETE FROM messages WHERE seq = ?1");
-    mark = Prepare("UPDATE messages SET state = 2, uow = 1 WHERE seq = ?1");
-    commit_puts = Prepare("UPDATE messages SET state = 0, uow = NULL WHERE uow = 1");
-    commit_gets = Prepare("DELETE FROM messages WHERE uow = 1 AND state = 2");
+    hold = Prepare(
+        "INSERT INTO pending(state, uow, seq, persistent, own_msgid, msgid, correlid, groupid,"
+        " seqno, backout, md, data, expires) SELECT 2, 1, seq, persistent, own_msgid, msgid,"
+        " correlid, groupid, seqno, backout, md, data, expires FROM messages WHERE seq = ?1");
+    make_available = Prepare(
+        "INSERT INTO messages(seq, persistent, own_msgid, msgid, correlid, groupid, seqno, backout,"
+        " md, data, expires) SELECT seq, persistent, own_msgid, msgid, correlid, groupid, seqno,"
+        " backout, md, data, expires FROM pending WHERE uow = 1 AND state IN (1, 3)");
+    forget = Prepare("DELETE FROM pending WHERE uow = 1");
   }
   static void Run(sqlite3_stmt* st) {
     sqlite3_step(st);
     sqlite3_reset(st);
   }
-  void Put(const std::string& data, bool persistent, bool syncpoint, int64_t n) {
+  void Put(const std::string& data, bool persistent, bool syncpoint) {
     static MQMD md = {MQMD_DEFAULT};
-    unsigned char id[24] = {'K', 'Q', 'M'};
-    memcpy(id + 16, &n, sizeof n);
     Exec("BEGIN IMMEDIATE");
-    sqlite3_bind_int64(insert, 1, queue);
-    sqlite3_bind_int(insert, 2, syncpoint ? 1 : 0);
-    if (syncpoint) {
-      sqlite3_bind_int(insert, 3, 1);
-    } else {
-      sqlite3_bind_null(insert, 3);
-    }
-    sqlite3_bind_int(insert, 4, persistent);
-    sqlite3_bind_blob(insert, 5, id, 24, SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert, 6, MQCI_NONE, 24, SQLITE_STATIC);
-    sqlite3_bind_blob(insert, 7, &md, sizeof md, SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert, 8, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
-    Run(insert);
+    sqlite3_bind_int64(take_key, 1, queue);
+    sqlite3_step(take_key);
+    int64_t key = kqm::MessageKey(slot, 0, sqlite3_column_int64(take_key, 0));
+    Run(take_key);
+    MQBYTE24 id;
+    kqm::OwnMessageId(kqm::MessageIdNonce{}, key, id);
+    sqlite3_stmt* st = syncpoint ? insert_held : insert;
+    sqlite3_bind_int64(st, 1, key);
+    sqlite3_bind_int(st, 2, persistent);
+    sqlite3_bind_blob(st, 3, id, 24, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 4, MQCI_NONE, 24, SQLITE_STATIC);
+    sqlite3_bind_blob(st, 5, &md, sizeof md, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 6, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    Run(st);
     Exec("COMMIT");
   }
   void Get(char* buffer, bool syncpoint) {
     Exec("BEGIN IMMEDIATE");
-    sqlite3_bind_int64(find, 1, queue);
-    sqlite3_bind_int64(find, 2, time(nullptr) * 1000);
+    sqlite3_bind_int64(find, 1, kqm::FirstKeyOf(slot));
+    sqlite3_bind_int64(find, 2, kqm::LastKeyOf(slot));
+    sqlite3_bind_int64(find, 3, time(nullptr) * 1000);
     if (sqlite3_step(find) != SQLITE_ROW) {
       fprintf(stderr, "direct get found nothing\n");
       exit(1);
     }
     int64_t seq = sqlite3_column_int64(find, 0);
-    memcpy(buffer, sqlite3_column_blob(find, 5), static_cast<size_t>(sqlite3_column_bytes(find, 5)));
+    memcpy(buffer, sqlite3_column_blob(find, 4), static_cast<size_t>(sqlite3_column_bytes(find, 4)));
     sqlite3_reset(find);
-    sqlite3_stmt* st = syncpoint ? mark : remove;
-    sqlite3_bind_int64(st, 1, seq);
-    Run(st);
+    if (syncpoint) {
+      sqlite3_bind_int64(hold, 1, seq);
+      Run(hold);
+    }
+    sqlite3_bind_int64(remove, 1, seq);
+    Run(remove);
     Exec("COMMIT");
   }
-  void Commit(sqlite3_stmt* st) {
+  void Commit() {
     Exec("BEGIN IMMEDIATE");
-    Run(st);
+    Run(make_available);
+    Run(forget);
     Exec("COMMIT");
   }
 };
@@ -167,7 +182,7 @@ int main(int argc, char** argv) {
     }
   }, [&] {
     for (int i = 0; i < pairs; i++) {
-      direct.Put(data, false, false, i);
+      direct.Put(data, false, false);
       direct.Get(buffer, false);
     }
   }, &m, &d);
@@ -182,7 +197,7 @@ int main(int argc, char** argv) {
     }
   }, [&] {
     for (int i = 0; i < persistent_pairs; i++) {
-      direct.Put(data, true, false, i);
+      direct.Put(data, true, false);
       direct.Get(buffer, false);
     }
   }, &m, &d);
@@ -198,10 +213,10 @@ int main(int argc, char** argv) {
     }
   }, [&] {
     for (int b = 0; b < pairs / kBatch; b++) {
-      for (int i = 0; i < kBatch; i++) direct.Put(data, false, true, i);
-      direct.Commit(direct.commit_puts);
+      for (int i = 0; i < kBatch; i++) direct.Put(data, false, true);
+      direct.Commit();
       for (int i = 0; i < kBatch; i++) direct.Get(buffer, true);
-      direct.Commit(direct.commit_gets);
+      direct.Commit();
     }
   }, &m, &d);
   Report("syncpoint, batches of 100", pairs, m, d);

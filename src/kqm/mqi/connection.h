@@ -45,7 +45,6 @@ struct ObjectHandle {
   int64_t open_id = 0;           // row of the opens table (0 for the queue manager)
   bool owns_temp_queue = false;  // it created the temporary dynamic queue res.base
   bool cursor_valid = false;     // browse cursor
-  int32_t cursor_priority = 0;
   int64_t cursor_seq = 0;
   bool last_got_persistent = false;  // start the next get durably (saves a second attempt)
   bool has_saved_context = false;  // MQOO_SAVE_ALL_CONTEXT: context of the last message got

@@ -204,7 +204,6 @@ MQLONG Selection(const GetRequest& req, MessageMatch* match) {
     match->exact_seq = h->cursor_seq;
   } else if ((o & MQGMO_BROWSE_NEXT) && h->cursor_valid) {
     match->after = true;
-    match->after_priority = h->cursor_priority;
     match->after_seq = h->cursor_seq;
   }
   return MQRC_NONE;
@@ -222,7 +221,7 @@ bool Probe(Call* call, const GetRequest& req) {
   }
   StoredMessage msg;
   Status s;
-  return FindMessage(db, req.handle->res.base.id, match, &msg, &s) || !s.ok();
+  return FindMessage(db, req.handle->res.base, match, &msg, &s) || !s.ok();
 }
 
 // Attempt's answer to a waiting getter whose look a commit overtook (WaitQueues::LookIsCurrent).
@@ -251,11 +250,11 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* wa
       return MQRC_GET_INHIBITED;
     }
     bool discarded = false;
-    if (!browse && !(s = DiscardExpired(db, call->conn()->qmgr, h->res.base.id, &discarded)).ok()) {
+    if (!browse && !(s = DiscardExpired(db, call->conn()->qmgr, h->res.base, &discarded)).ok()) {
       return s.reason();
     }
     StoredMessage msg;
-    if (!FindMessage(db, h->res.base.id, match, &msg, &s)) {
+    if (!FindMessage(db, h->res.base, match, &msg, &s)) {
       if (!s.ok()) return s.reason();
       // The expired messages stay discarded (and their reports sent) though nothing was got.
       if (discarded && !(s = txn.Commit()).ok()) return s.reason();
@@ -289,7 +288,6 @@ MQLONG Attempt(Call* call, const GetRequest& req, GetResult* out, WaitQueues* wa
     if (!(s = txn.Commit()).ok()) return s.reason();
     if (browse && take) {
       h->cursor_valid = true;
-      h->cursor_priority = msg.priority;
       h->cursor_seq = msg.seq;
     }
     if (!browse && take && (h->options & MQOO_SAVE_ALL_CONTEXT)) {

@@ -246,7 +246,7 @@ MQLONG CloseObject(Call* call, MQHOBJ hobj, MQLONG options) {
       }
     }
     if (remove) {
-      s = DeleteQueueAndMessages(db, base.id);
+      s = DeleteQueueAndMessages(db, base);
     } else {
       s = ForgetOpen(db, handle->open_id);
     }

@@ -93,7 +93,7 @@ Status KeepRequest(Database* db, const Resolution& res, int32_t priority, bool p
   Transaction txn(db);
   Status s = db->SetSynchronousFull(persistent);
   if (s.ok()) s = txn.Begin(true);
-  if (s.ok()) s = InsertMessage(db, res.base.id, priority, persistent, md, data, 0);
+  if (s.ok()) s = InsertMessage(db, res.base, priority, persistent, md, data, 0);
   if (s.ok()) s = txn.Commit();
   return s;
 }

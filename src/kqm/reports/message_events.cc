@@ -1,8 +1,6 @@
 // Arrival, retrieval and expiry events (tested by reports_test.cc and trigger_test.cc).
 #include "kqm/reports/message_events.h"
 
-#include <time.h>
-
 #include <vector>
 
 #include "kqm/reports/delivery.h"
@@ -13,15 +11,6 @@
 #include "kqm/trigger/trigger_events.h"
 
 namespace kqm {
-namespace {
-
-int64_t NowMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-}  // namespace
 
 Status OnArrival(Database* db, const QmgrAttrs& qmgr, const QueueRow& queue, const MQMD& md,
                  std::string_view data, int32_t priority, int64_t uow) {
@@ -34,17 +23,11 @@ Status OnRetrieval(Database* db, const QmgrAttrs& qmgr, const StoredMessage& mes
   return SendReport(db, qmgr, ReportKind::kCod, MQFB_COD, message.md, message.data, uow);
 }
 
-Status DiscardExpired(Database* db, const QmgrAttrs& qmgr, int64_t queue, bool* discarded) {
-  Status s;
-  Statement* st = db->Prepare(
-      "SELECT seq FROM messages WHERE queue = ?1 AND expires <= ?2 AND state = 0", &s);
-  if (!st) return s;
-  st->Bind(1, queue).Bind(2, NowMs());
+Status DiscardExpired(Database* db, const QmgrAttrs& qmgr, const QueueRow& queue,
+                      bool* discarded) {
   std::vector<int64_t> expired;
-  int rc;
-  while ((rc = st->Step()) == SQLITE_ROW) expired.push_back(st->Int(0));
-  st->Reset();
-  if (rc != SQLITE_DONE) return db->Error("expired messages");
+  Status s = ExpiredMessages(db, queue, &expired);
+  if (!s.ok()) return s;
   *discarded = !expired.empty();
   for (int64_t seq : expired) {
     StoredMessage message;

@@ -39,7 +39,8 @@ Status OnRetrieval(Database* db, const QmgrAttrs& qmgr, const StoredMessage& mes
 /// Removes the expired available messages of queue row `queue`, sending the expiration reports
 /// they ask for; `*discarded` tells whether there were any (the caller must then commit, even
 /// when its get finds nothing).
-Status DiscardExpired(Database* db, const QmgrAttrs& qmgr, int64_t queue, bool* discarded);
+Status DiscardExpired(Database* db, const QmgrAttrs& qmgr, const QueueRow& queue,
+                      bool* discarded);
 
 }  // namespace kqm
 

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "kqm/store/message_keys.h"
 #include "kqm/store/status.h"
 #include "kqm/store/wait_queues.h"
 #include "kqm/store/wal_checkpointer.h"
@@ -112,6 +113,9 @@ class Database {
   /// kSqliteAutomatic, where SQLite checkpoints inside the commit).
   WalCheckpointStats wal_stats() const;
 
+  /// The nonce of the MsgIds this connection makes (kqm/store/message_keys.h).
+  const MessageIdNonce& message_id_nonce() const { return message_id_nonce_; }
+
   sqlite3* raw() { return db_; }
 
  private:
@@ -127,6 +131,7 @@ class Database {
   std::unique_ptr<WaitQueues> waits_;
   std::vector<int64_t> available_;  // queues NoteAvailable named in the open transaction
   std::map<const char*, std::unique_ptr<Statement>> statements_;
+  MessageIdNonce message_id_nonce_ = NewMessageIdNonce();
   std::unique_ptr<WalCheckpointer> checkpointer_;  // destroyed before db_ is closed
 };
 

@@ -3,7 +3,6 @@
 
 #include <errno.h>  // program_invocation_short_name
 #include <pwd.h>
-#include <sys/random.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,13 +12,15 @@
 #include <cstring>
 #include <mutex>
 
+#include "kqm/store/message_keys.h"
+
 namespace kqm {
 namespace {
 
 struct IdState {
   std::mutex mu;
   pid_t pid = 0;
-  unsigned char nonce[13] = {};
+  MessageIdNonce nonce{};
   uint64_t counter = 0;
 };
 
@@ -56,18 +57,12 @@ void NewMessageId(MQBYTE24 id) {
   std::lock_guard<std::mutex> lock(s.mu);
   if (s.pid != getpid()) {
     s.pid = getpid();
-    if (getrandom(s.nonce, sizeof s.nonce, 0) != static_cast<ssize_t>(sizeof s.nonce)) {
-      struct timespec ts;
-      clock_gettime(CLOCK_REALTIME, &ts);
-      uint64_t mix = static_cast<uint64_t>(ts.tv_nsec) ^ (static_cast<uint64_t>(ts.tv_sec) << 20) ^
-                     (static_cast<uint64_t>(s.pid) << 44);
-      memcpy(s.nonce, &mix, sizeof mix);
-    }
+    s.nonce = NewMessageIdNonce();
     s.counter = 0;
   }
   s.counter++;
   memcpy(id, "KQM", 3);
-  memcpy(id + 3, s.nonce, sizeof s.nonce);
+  memcpy(id + 3, s.nonce.data(), s.nonce.size());
   uint64_t c = s.counter;
   memcpy(id + 16, &c, sizeof c);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kqm/store/database.h"
+#include "kqm/store/message_keys.h"
 #include "kqm/store/process_info.h"
 #include "kqm/store/queue_rows.h"
 
@@ -31,26 +32,62 @@ Status RunWithId(Database* db, const char* sql, int64_t id) {
   return Status::OK();
 }
 
-// Trigger messages held by a unit of work become available however it ends.
+// The columns a message has in both tables.
+#define KQM_MESSAGE_COLUMNS \
+  "seq, persistent, own_msgid, msgid, correlid, groupid, seqno, backout, md, data, expires"
+
+// The ends of a unit of work (?1 the connection): its gets come back with BackoutCount + 1, its
+// trigger messages become available however it ends, its messages leave `pending`.
+constexpr const char* kReturnGot =
+    "INSERT INTO messages(" KQM_MESSAGE_COLUMNS ")"
+    " SELECT seq, persistent, own_msgid, msgid, correlid, groupid, seqno, backout + 1, md, data,"
+    " expires FROM pending WHERE uow = ?1 AND state = 2";
 constexpr const char* kReleaseTriggerMessages =
-    "UPDATE messages SET state = 0, uow = NULL WHERE uow = ?1 AND state = 3";
+    "INSERT INTO messages(" KQM_MESSAGE_COLUMNS ") SELECT " KQM_MESSAGE_COLUMNS
+    " FROM pending WHERE uow = ?1 AND state = 3";
+constexpr const char* kMakePutsAvailable =
+    "INSERT INTO messages(" KQM_MESSAGE_COLUMNS ") SELECT " KQM_MESSAGE_COLUMNS
+    " FROM pending WHERE uow = ?1 AND state IN (1, 3)";
+constexpr const char* kForgetUnit = "DELETE FROM pending WHERE uow = ?1";
+
+// Backs out unit of work `uow` inside the caller's write transaction.
+Status BackoutInTxn(Database* db, int64_t uow) {
+  db->NoteAvailable(-1);  // its gets come back
+  Status s = RunWithId(db, kReturnGot, uow);
+  if (s.ok()) s = RunWithId(db, kReleaseTriggerMessages, uow);
+  if (s.ok()) s = RunWithId(db, kForgetUnit, uow);
+  return s;
+}
+
+// Deletes every message of the queue of slot `slot`, held ones too.
+Status DeleteMessagesOfSlot(Database* db, int64_t slot) {
+  for (const char* sql : {"DELETE FROM messages WHERE seq BETWEEN ?1 AND ?2",
+                          "DELETE FROM pending WHERE seq BETWEEN ?1 AND ?2"}) {
+    Status s;
+    Statement* st = db->Prepare(sql, &s);
+    if (!st) return s;
+    st->Bind(1, FirstKeyOf(slot)).Bind(2, LastKeyOf(slot));
+    if (!Done(st)) return db->Error("delete messages");
+  }
+  return Status::OK();
+}
 
 // The work of ending a connection, inside the caller's write transaction.
 Status EndConnectionInTxn(Database* db, int64_t id) {
-  db->NoteAvailable(-1);  // messages it had got come back
-  Status s = RunWithId(db, "DELETE FROM messages WHERE uow = ?1 AND state = 1", id);
-  if (s.ok()) {
-    s = RunWithId(db,
-                  "UPDATE messages SET state = 0, uow = NULL, backout = backout + 1"
-                  " WHERE uow = ?1 AND state = 2",
-                  id);
-  }
-  if (s.ok()) s = RunWithId(db, kReleaseTriggerMessages, id);
+  Status s = BackoutInTxn(db, id);
   if (s.ok()) s = RunWithId(db, "DELETE FROM opens WHERE conn = ?1", id);
+  std::vector<int64_t> owned;
   if (s.ok()) {
-    s = RunWithId(db,
-                  "DELETE FROM messages WHERE queue IN (SELECT id FROM queues WHERE owner = ?1)",
-                  id);
+    Statement* st = db->Prepare("SELECT slot FROM queues WHERE owner = ?1", &s);
+    if (!st) return s;
+    st->Bind(1, id);
+    int rc;
+    while ((rc = st->Step()) == SQLITE_ROW) owned.push_back(st->Int(0));
+    st->Reset();
+    if (rc != SQLITE_DONE) return db->Error("owned queues");
+  }
+  for (int64_t slot : owned) {
+    if (s.ok()) s = DeleteMessagesOfSlot(db, slot);
   }
   if (s.ok()) {
     s = RunWithId(db, "DELETE FROM opens WHERE queue IN (SELECT id FROM queues WHERE owner = ?1)",
@@ -86,27 +123,24 @@ Status ReadConnections(Database* db, std::vector<ConnectionRow>* rows) {
   return Status::OK();
 }
 
-// The SQL of FindMessage for each combination of match flags (bit 0 msg id, 1 correl id, 2 group
-// id, 3 sequence number, 4 after a position within its priority, 5 exact seq, 6 below a priority).
-// Built once from fixed fragments. The position after a browse cursor is looked for in two index
-// range scans (the rest of its priority, then the lower priorities), so that browsing a deep queue
-// costs the same at every step.
+// The SQL of FindMessage for each combination of match flags (bit 0 msg id through the index of
+// the MsgIds that do not carry their key, 1 correl id, 2 group id, 3 sequence number, 4 msg id
+// carried by the key ?10). Built once from fixed fragments. It looks at the keys from ?1 to ?8:
+// the queue's, those after a browse cursor, or the one under it.
 const char* FindSql(int flags) {
-  static const std::array<std::string, 128> sqls = [] {
-    std::array<std::string, 128> result;
-    for (int f = 0; f < 128; f++) {
+  static const std::array<std::string, 32> sqls = [] {
+    std::array<std::string, 32> result;
+    for (int f = 0; f < 32; f++) {
       std::string sql =
-          "SELECT seq, priority, persistent, backout, md, data, expires FROM messages"
-          " WHERE queue = ?1 AND state = 0 AND (expires IS NULL OR expires > ?9)";
-      if (f & 1) sql += " AND msgid = ?2";
+          "SELECT seq, persistent, backout, md, data, expires FROM messages"
+          " WHERE seq BETWEEN ?1 AND ?8 AND (expires IS NULL OR expires > ?9)";
+      if (f & 1) sql += " AND msgid = ?2 AND own_msgid = 0";
       // (The second term lets SQLite use the partial index of the CorrelIds that are set.)
       if (f & 2) sql += " AND correlid = ?3 AND correlid != zeroblob(24)";
       if (f & 4) sql += " AND groupid = ?4";
       if (f & 8) sql += " AND seqno = ?5";
-      if (f & 16) sql += " AND priority = ?6 AND seq > ?7";
-      if (f & 32) sql += " AND seq = ?8";
-      if (f & 64) sql += " AND priority < ?6";
-      sql += " ORDER BY priority DESC, seq LIMIT 1";
+      if (f & 16) sql += " AND seq = ?10 AND msgid = ?2 AND own_msgid = 1";
+      sql += " ORDER BY seq LIMIT 1";
       result[f] = sql;
     }
     return result;
@@ -114,19 +148,20 @@ const char* FindSql(int flags) {
   return sqls[flags].c_str();
 }
 
+// Reads the columns seq, persistent, backout, md, data, expires.
 void ReadMessageColumns(const Statement& st, StoredMessage* m, int64_t now_ms) {
   m->seq = st.Int(0);
-  m->priority = static_cast<int32_t>(st.Int(1));
-  m->persistent = st.Int(2) != 0;
-  std::string_view md = st.Blob(4);
+  m->priority = PriorityOfKey(m->seq);
+  m->persistent = st.Int(1) != 0;
+  std::string_view md = st.Blob(3);
   memset(&m->md, 0, sizeof m->md);
   memcpy(&m->md, md.data(), std::min(md.size(), sizeof m->md));
-  m->md.BackoutCount = static_cast<MQLONG>(st.Int(3));
-  if (!st.IsNull(6)) {
-    int64_t left = (st.Int(6) - now_ms + 99) / 100;
+  m->md.BackoutCount = static_cast<MQLONG>(st.Int(2));
+  if (!st.IsNull(5)) {
+    int64_t left = (st.Int(5) - now_ms + 99) / 100;
     m->md.Expiry = static_cast<MQLONG>(std::max<int64_t>(1, left));
   }
-  std::string_view data = st.Blob(5);
+  std::string_view data = st.Blob(4);
   m->data.assign(data.data(), data.size());
 }
 
@@ -187,7 +222,7 @@ Status CommitUnit(Database* db, int64_t uow, int64_t command_queue_id,
                   std::vector<int64_t>* command_requests) {
   command_requests->clear();
   int64_t persistent = 0;
-  Status s = db->QueryInt("SELECT count(*) FROM messages WHERE uow = ?1 AND persistent = 1", uow,
+  Status s = db->QueryInt("SELECT count(*) FROM pending WHERE uow = ?1 AND persistent = 1", uow,
                           &persistent);
   if (!s.ok()) return s;
   if (!(s = db->SetSynchronousFull(persistent > 0)).ok()) return s;
@@ -195,16 +230,23 @@ Status CommitUnit(Database* db, int64_t uow, int64_t command_queue_id,
   s = txn.Begin(true);
   if (!s.ok()) return s;
   if (command_queue_id) {
-    Statement* st = db->Prepare(
-        "SELECT seq FROM messages WHERE uow = ?1 AND state = 1 AND queue = ?2 ORDER BY seq", &s);
-    if (!st) return s;
-    st->Bind(1, uow).Bind(2, command_queue_id);
-    while (st->Step() == SQLITE_ROW) command_requests->push_back(st->Int(0));
-    st->Reset();
+    QueueRow command_queue;
+    if (!ReadQueueRowById(db, command_queue_id, &command_queue, &s)) {
+      if (!s.ok()) return s;
+    } else {
+      Statement* st = db->Prepare(
+          "SELECT seq FROM pending WHERE uow = ?1 AND state = 1 AND seq BETWEEN ?2 AND ?3"
+          " ORDER BY seq",
+          &s);
+      if (!st) return s;
+      st->Bind(1, uow).Bind(2, FirstKeyOf(command_queue.slot)).Bind(3, LastKeyOf(command_queue.slot));
+      while (st->Step() == SQLITE_ROW) command_requests->push_back(st->Int(0));
+      st->Reset();
+    }
   }
   db->NoteAvailable(-1);  // its puts become available
-  s = RunWithId(db, "DELETE FROM messages WHERE uow = ?1 AND state = 2", uow);
-  if (s.ok()) s = RunWithId(db, "UPDATE messages SET state = 0, uow = NULL WHERE uow = ?1", uow);
+  s = RunWithId(db, kMakePutsAvailable, uow);
+  if (s.ok()) s = RunWithId(db, kForgetUnit, uow);
   if (s.ok()) s = txn.Commit();
   return s;
 }
@@ -213,22 +255,14 @@ Status BackoutUnit(Database* db, int64_t uow) {
   Transaction txn(db);
   Status s = txn.Begin(true);
   if (!s.ok()) return s;
-  db->NoteAvailable(-1);  // its gets come back
-  s = RunWithId(db, "DELETE FROM messages WHERE uow = ?1 AND state = 1", uow);
-  if (s.ok()) {
-    s = RunWithId(db,
-                  "UPDATE messages SET state = 0, uow = NULL, backout = backout + 1"
-                  " WHERE uow = ?1 AND state = 2",
-                  uow);
-  }
-  if (s.ok()) s = RunWithId(db, kReleaseTriggerMessages, uow);
+  s = BackoutInTxn(db, uow);
   if (!s.ok()) return s;
   return txn.Commit();
 }
 
 Status HasUnitWork(Database* db, int64_t uow, bool* has_work) {
   int64_t n = 0;
-  Status s = db->QueryInt("SELECT count(*) FROM messages WHERE uow = ?1", uow, &n);
+  Status s = db->QueryInt("SELECT count(*) FROM pending WHERE uow = ?1", uow, &n);
   *has_work = n > 0;
   return s;
 }
@@ -270,64 +304,141 @@ Status QueueDepth(Database* db, int64_t queue, int32_t* depth) {
   return s;
 }
 
-Status DeleteQueueAndMessages(Database* db, int64_t queue) {
-  Status s = RunWithId(db, "DELETE FROM messages WHERE queue = ?1", queue);
-  if (s.ok()) s = RunWithId(db, "DELETE FROM opens WHERE queue = ?1", queue);
-  if (s.ok()) s = RunWithId(db, "DELETE FROM queues WHERE id = ?1", queue);
+Status HeldMessageCount(Database* db, const QueueRow& queue, int32_t* count) {
+  Status s;
+  Statement* st = db->Prepare("SELECT count(*) FROM pending WHERE seq BETWEEN ?1 AND ?2", &s);
+  if (!st) return s;
+  st->Bind(1, FirstKeyOf(queue.slot)).Bind(2, LastKeyOf(queue.slot));
+  int rc = st->Step();
+  *count = rc == SQLITE_ROW ? static_cast<int32_t>(st->Int(0)) : 0;
+  st->Reset();
+  if (rc != SQLITE_ROW) return db->Error("held messages");
+  return Status::OK();
+}
+
+Status ClearMessages(Database* db, const QueueRow& queue) {
+  Status s;
+  Statement* st = db->Prepare("DELETE FROM messages WHERE seq BETWEEN ?1 AND ?2", &s);
+  if (!st) return s;
+  st->Bind(1, FirstKeyOf(queue.slot)).Bind(2, LastKeyOf(queue.slot));
+  if (!Done(st)) return db->Error("clear queue");
+  return Status::OK();
+}
+
+Status CountMessagesAtLeast(Database* db, const QueueRow& queue, int32_t priority, int64_t limit,
+                            int64_t* count) {
+  Status s;
+  Statement* st = db->Prepare(
+      "SELECT count(*) FROM (SELECT 1 FROM messages WHERE seq BETWEEN ?1 AND ?2"
+      " UNION ALL SELECT 1 FROM pending WHERE seq BETWEEN ?1 AND ?2 LIMIT ?3)",
+      &s);
+  if (!st) return s;
+  st->Bind(1, FirstKeyOf(queue.slot)).Bind(2, LastKeyAtLeast(queue.slot, priority)).Bind(3, limit);
+  int rc = st->Step();
+  *count = rc == SQLITE_ROW ? st->Int(0) : 0;
+  st->Reset();
+  if (rc != SQLITE_ROW) return db->Error("count messages");
+  return Status::OK();
+}
+
+Status ExpiredMessages(Database* db, const QueueRow& queue, std::vector<int64_t>* seqs) {
+  static_assert(kKeySlotShift == 47, "the SQL below writes the slot's shift");
+  seqs->clear();
+  Status s;
+  Statement* st = db->Prepare(
+      "SELECT seq FROM messages WHERE seq >> 47 = ?1 AND expires <= ?2 AND expires IS NOT NULL",
+      &s);
+  if (!st) return s;
+  st->Bind(1, queue.slot).Bind(2, NowMs());
+  int rc;
+  while ((rc = st->Step()) == SQLITE_ROW) seqs->push_back(st->Int(0));
+  st->Reset();
+  if (rc != SQLITE_DONE) return db->Error("expired messages");
+  return Status::OK();
+}
+
+Status HoldAsTriggerMessage(Database* db, int64_t seq) {
+  return RunWithId(db, "UPDATE pending SET state = 3 WHERE seq = ?1 AND state = 1", seq);
+}
+
+Status DeleteQueueAndMessages(Database* db, const QueueRow& queue) {
+  Status s = DeleteMessagesOfSlot(db, queue.slot);
+  if (s.ok()) s = RunWithId(db, "DELETE FROM opens WHERE queue = ?1", queue.id);
+  if (s.ok()) s = RunWithId(db, "DELETE FROM queues WHERE id = ?1", queue.id);
   if (s.ok()) s = BumpGeneration(db);
   return s;
 }
 
-Status InsertMessage(Database* db, int64_t queue, int32_t priority, bool persistent, const MQMD& md,
-                     std::string_view data, int64_t uow, int64_t* seq) {
-  Status s = db->CheckPutSpace();
-  if (!s.ok()) return s;
+Status TakeMessageKey(Database* db, const QueueRow& queue, int32_t priority, int64_t* key) {
+  Status s;
   Statement* st = db->Prepare(
-      "INSERT INTO messages(queue, priority, state, uow, persistent, msgid, correlid, groupid,"
-      " seqno, backout, md, data, expires)"
-      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 0, ?10, ?11, ?12)",
+      "UPDATE queues SET next_msg = next_msg + 1 WHERE id = ?1 AND next_msg <= ?2"
+      " RETURNING next_msg - 1",
       &s);
   if (!st) return s;
-  st->Bind(1, queue).Bind(2, priority).Bind(3, uow ? kPutPending : kAvailable);
-  if (uow) {
-    st->Bind(4, uow);
-  } else {
-    st->BindNull(4);
+  st->Bind(1, queue.id).Bind(2, kMaxKeyCounter);
+  int rc = st->Step();
+  int64_t counter = rc == SQLITE_ROW ? st->Int(0) : 0;
+  if (rc == SQLITE_ROW) rc = st->Step();
+  st->Reset();
+  if (rc != SQLITE_DONE) return db->Error("message key");
+  if (counter == 0) {
+    return db->Record(Status::Error(MQRC_Q_FULL, "queue " + queue.def.name +
+                                                     " has used up its message numbers: define it"
+                                                     " again to start them again"));
   }
-  st->Bind(5, persistent);
-  st->BindBlob(6, md.MsgId, sizeof md.MsgId).BindBlob(7, md.CorrelId, sizeof md.CorrelId);
-  st->BindBlob(8, md.GroupId, sizeof md.GroupId).Bind(9, md.MsgSeqNumber);
-  st->BindBlob(10, &md, sizeof md).BindBlob(11, data.data(), data.size());
+  *key = MessageKey(queue.slot, priority, counter);
+  return Status::OK();
+}
+
+Status InsertMessage(Database* db, const QueueRow& queue, int32_t priority, bool persistent,
+                     const MQMD& md, std::string_view data, int64_t uow, int64_t* seq,
+                     int64_t key) {
+  Status s = db->CheckPutSpace();
+  if (!s.ok()) return s;
+  if (!key && !(s = TakeMessageKey(db, queue, priority, &key)).ok()) return s;
+  Statement* st = db->Prepare(
+      uow ? "INSERT INTO pending(state, uow, " KQM_MESSAGE_COLUMNS ")"
+            " VALUES(1, ?12, ?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, ?9, ?10)"
+          : "INSERT INTO messages(" KQM_MESSAGE_COLUMNS ")"
+            " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, ?9, ?10)",
+      &s);
+  if (!st) return s;
+  st->Bind(1, key).Bind(2, persistent).Bind(3, KeyOfMessageId(md.MsgId) == key);
+  st->BindBlob(4, md.MsgId, sizeof md.MsgId).BindBlob(5, md.CorrelId, sizeof md.CorrelId);
+  st->BindBlob(6, md.GroupId, sizeof md.GroupId).Bind(7, md.MsgSeqNumber);
+  st->BindBlob(8, &md, sizeof md).BindBlob(9, data.data(), data.size());
   if (md.Expiry > 0) {
-    st->Bind(12, NowMs() + static_cast<int64_t>(md.Expiry) * 100);
+    st->Bind(10, NowMs() + static_cast<int64_t>(md.Expiry) * 100);
   } else {
-    st->BindNull(12);
+    st->BindNull(10);
   }
+  if (uow) st->Bind(12, uow);
   if (!Done(st)) return db->Error("insert message");
   if (!(s = db->ReserveFileGrowth()).ok()) return s;
-  if (!uow) db->NoteAvailable(queue);
-  if (seq) *seq = sqlite3_last_insert_rowid(db->raw());
+  if (!uow) db->NoteAvailable(queue.id);
+  if (seq) *seq = key;
   return Status::OK();
 }
 
 namespace {
 
-bool FindWith(Database* db, int64_t queue, const MessageMatch& m, int position_flags,
+bool FindWith(Database* db, const QueueRow& queue, const MessageMatch& m, int flags,
               StoredMessage* message, Status* status) {
-  int flags = (m.msg_id ? 1 : 0) | (m.correl_id ? 2 : 0) | (m.group_id ? 4 : 0) |
-              (m.seq_number ? 8 : 0) | (m.exact_seq ? 32 : 0) | position_flags;
+  flags |= (m.correl_id ? 2 : 0) | (m.group_id ? 4 : 0) | (m.seq_number ? 8 : 0);
   Statement* st = db->Prepare(FindSql(flags), status);
   if (!st) return false;
-  st->Bind(1, queue);
+  int64_t first = FirstKeyOf(queue.slot), last = LastKeyOf(queue.slot);
+  if (m.after) first = std::max(first, m.after_seq + 1);
+  if (m.exact_seq) first = last = m.exact_seq;
+  st->Bind(1, first).Bind(8, last);
   if (m.msg_id) st->BindBlob(2, m.msg_id_value, sizeof m.msg_id_value);
   if (m.correl_id) st->BindBlob(3, m.correl_id_value, sizeof m.correl_id_value);
   if (m.group_id) st->BindBlob(4, m.group_id_value, sizeof m.group_id_value);
   if (m.seq_number) st->Bind(5, m.seq_number_value);
-  if (position_flags & 16) st->Bind(6, m.after_priority).Bind(7, m.after_seq);
-  if (position_flags & 64) st->Bind(6, m.after_priority);
-  if (m.exact_seq) st->Bind(8, m.exact_seq);
   int64_t now = NowMs();
   st->Bind(9, now);
+  if (flags & 16) st->Bind(10, KeyOfMessageId(m.msg_id_value));
   int rc = st->Step();
   bool found = rc == SQLITE_ROW;
   if (found) ReadMessageColumns(*st, message, now);
@@ -338,12 +449,20 @@ bool FindWith(Database* db, int64_t queue, const MessageMatch& m, int position_f
 
 }  // namespace
 
-bool FindMessage(Database* db, int64_t queue, const MessageMatch& m, StoredMessage* message,
-                 Status* status) {
-  if (!m.after) return FindWith(db, queue, m, 0, message, status);
-  if (FindWith(db, queue, m, 16, message, status)) return true;
-  if (!status->ok()) return false;
-  return FindWith(db, queue, m, 64, message, status);
+bool FindMessage(Database* db, const QueueRow& queue, const MessageMatch& m,
+                 StoredMessage* message, Status* status) {
+  if (!m.msg_id) return FindWith(db, queue, m, 0, message, status);
+  // A MsgId is looked for in the index of the MsgIds set by applications and, when it has the
+  // form of the queue manager's own, as the key it carries: the first in get order wins.
+  bool found = FindWith(db, queue, m, 1, message, status);
+  if (!status->ok() || KeyOfMessageId(m.msg_id_value) == 0) return found;
+  if (found && message->seq < KeyOfMessageId(m.msg_id_value)) return true;
+  StoredMessage own;
+  if (FindWith(db, queue, m, 16, &own, status)) {
+    *message = std::move(own);
+    return true;
+  }
+  return found;
 }
 
 Status DeleteMessage(Database* db, int64_t seq) {
@@ -352,25 +471,31 @@ Status DeleteMessage(Database* db, int64_t seq) {
 
 Status MarkGot(Database* db, int64_t seq, int64_t uow) {
   Status s;
-  Statement* st = db->Prepare("UPDATE messages SET state = 2, uow = ?2 WHERE seq = ?1", &s);
+  Statement* st = db->Prepare(
+      "INSERT INTO pending(state, uow, " KQM_MESSAGE_COLUMNS ") SELECT 2, ?2, " KQM_MESSAGE_COLUMNS
+      " FROM messages WHERE seq = ?1",
+      &s);
   if (!st) return s;
   st->Bind(1, seq).Bind(2, uow);
   if (!Done(st)) return db->Error("mark got");
-  return Status::OK();
+  return DeleteMessage(db, seq);
 }
 
 bool ReadMessage(Database* db, int64_t seq, StoredMessage* message, Status* status) {
-  Statement* st = db->Prepare(
-      "SELECT seq, priority, persistent, backout, md, data, expires FROM messages WHERE seq = ?1",
-      status);
-  if (!st) return false;
-  st->Bind(1, seq);
-  int rc = st->Step();
-  bool found = rc == SQLITE_ROW;
-  if (found) ReadMessageColumns(*st, message, NowMs());
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) *status = db->Error("read message");
-  st->Reset();
-  return found;
+  for (const char* sql :
+       {"SELECT seq, persistent, backout, md, data, expires FROM messages WHERE seq = ?1",
+        "SELECT seq, persistent, backout, md, data, expires FROM pending WHERE seq = ?1"}) {
+    Statement* st = db->Prepare(sql, status);
+    if (!st) return false;
+    st->Bind(1, seq);
+    int rc = st->Step();
+    bool found = rc == SQLITE_ROW;
+    if (found) ReadMessageColumns(*st, message, NowMs());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) *status = db->Error("read message");
+    st->Reset();
+    if (found || !status->ok()) return found;
+  }
+  return false;
 }
 
 }  // namespace kqm

@@ -1,6 +1,6 @@
-// Message rows: the get order and the id matches are served by indexes and CURDEPTH is kept by
-// triggers, so a put, a get by MsgId or CorrelId, and every browse step cost the same on a deep
-// queue as on a shallow one.
+// Message rows: the get order is the order of the keys, the id matches are served by indexes (or
+// by the key an own MsgId carries) and CURDEPTH is kept by triggers, so a put, a get by MsgId or
+// CorrelId, and every browse step cost the same on a deep queue as on a shallow one.
 #include "kqm/store/messages.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "kqm/store/database.h"
+#include "kqm/store/message_keys.h"
 #include "kqm/store/queue_managers.h"
 #include "kqm/store/queue_rows.h"
 #include "kqm/store/store.h"
@@ -28,7 +29,7 @@ class DeepQueueTest : public ::testing::Test {
     Status s;
     QueueRow row;
     ASSERT_TRUE(ReadQueueRow(db_, "KORVANE.IN", &row, &s));
-    queue_ = row.id;
+    queue_ = row;
     Transaction txn(db_);
     ASSERT_TRUE(txn.Begin(true).ok());
     for (int i = 0; i < kDepth; i++) {
@@ -47,7 +48,7 @@ class DeepQueueTest : public ::testing::Test {
     int steps = 0;
     for (sqlite3_stmt* st = sqlite3_next_stmt(db_->raw(), nullptr); st;
          st = sqlite3_next_stmt(db_->raw(), st)) {
-      if (strstr(sqlite3_sql(st), "FROM messages WHERE queue = ?1 AND state = 0")) {
+      if (strstr(sqlite3_sql(st), "FROM messages WHERE seq BETWEEN ?1 AND ?8")) {
         steps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
       }
     }
@@ -57,7 +58,7 @@ class DeepQueueTest : public ::testing::Test {
   TempDataRoot root_;
   std::unique_ptr<Store> store_;
   Database* db_ = nullptr;
-  int64_t queue_ = 0;
+  QueueRow queue_;
 };
 
 TEST_F(DeepQueueTest, MatchesByIdUseTheirIndexes) {
@@ -86,7 +87,7 @@ TEST_F(DeepQueueTest, MatchesByIdUseTheirIndexes) {
 
 TEST_F(DeepQueueTest, DepthIsKeptNotCounted) {
   int32_t depth = 0;
-  ASSERT_TRUE(QueueDepth(db_, queue_, &depth).ok());
+  ASSERT_TRUE(QueueDepth(db_, queue_.id, &depth).ok());
   EXPECT_EQ(depth, kDepth);
   int steps = 0;
   for (sqlite3_stmt* st = sqlite3_next_stmt(db_->raw(), nullptr); st;
@@ -99,10 +100,10 @@ TEST_F(DeepQueueTest, DepthIsKeptNotCounted) {
   Status s;
   ASSERT_TRUE(FindMessage(db_, queue_, MessageMatch(), &msg, &s));
   ASSERT_TRUE(DeleteMessage(db_, msg.seq).ok());
-  ASSERT_TRUE(QueueDepth(db_, queue_, &depth).ok());
+  ASSERT_TRUE(QueueDepth(db_, queue_.id, &depth).ok());
   EXPECT_EQ(depth, kDepth - 1);
   ASSERT_TRUE(store_->ClearQueue("KORVANE.IN").ok());
-  ASSERT_TRUE(QueueDepth(db_, queue_, &depth).ok());
+  ASSERT_TRUE(QueueDepth(db_, queue_.id, &depth).ok());
   EXPECT_EQ(depth, 0);
 }
 
@@ -116,7 +117,6 @@ TEST_F(DeepQueueTest, BrowseStepsDoNotRescanTheQueue) {
   int walked = 0, worst = 0;
   m.after = true;
   while (walked < 500) {
-    m.after_priority = msg.priority;
     m.after_seq = msg.seq;
     if (!FindMessage(db_, queue_, m, &msg, &s)) break;
     worst = std::max(worst, StepsOfFinds());
@@ -124,6 +124,49 @@ TEST_F(DeepQueueTest, BrowseStepsDoNotRescanTheQueue) {
   }
   EXPECT_EQ(walked, 500);
   EXPECT_LT(worst, 200);
+}
+
+// A MsgId the queue manager made is found by the key it carries, one an application set through
+// the index; when an application gives a message the MsgId another already has, a get by that
+// MsgId takes them in get order either way round.
+TEST(OwnMessageIdTest, CopiesOfAnOwnMsgIdComeInGetOrder) {
+  struct Case {
+    MQLONG own_priority, copy_priority;
+    const char* order;
+  };
+  const Case cases[] = {{5, 5, "own copy "}, {0, 9, "copy own "}, {9, 0, "own copy "}};
+  TempDataRoot root;
+  ASSERT_TRUE(CreateQueueManager("QMIDS", CreateOptions()).ok());
+  std::unique_ptr<Store> store;
+  ASSERT_TRUE(Store::Open("QMIDS", &store).ok());
+  for (const Case& c : cases) {
+    MQMD own = {MQMD_DEFAULT};
+    own.Priority = c.own_priority;
+    ASSERT_TRUE(store->PutMessage("KORVANE.IN", &own, "own").ok());
+    ASSERT_NE(KeyOfMessageId(own.MsgId), 0);
+    MQMD other = {MQMD_DEFAULT};
+    ASSERT_TRUE(store->PutMessage("KORVANE.IN", &other, "other").ok());
+    MQMD copy = {MQMD_DEFAULT};
+    copy.Priority = c.copy_priority;
+    memcpy(copy.MsgId, own.MsgId, sizeof copy.MsgId);
+    ASSERT_TRUE(store->PutMessage("KORVANE.IN", &copy, "copy").ok());
+    ASSERT_EQ(memcmp(copy.MsgId, own.MsgId, sizeof own.MsgId), 0);
+
+    Status s;
+    QueueRow row;
+    ASSERT_TRUE(ReadQueueRow(store->db(), "KORVANE.IN", &row, &s));
+    MessageMatch m;
+    m.msg_id = true;
+    memcpy(m.msg_id_value, own.MsgId, sizeof own.MsgId);
+    std::string order;
+    StoredMessage msg;
+    while (FindMessage(store->db(), row, m, &msg, &s)) {
+      order += msg.data + " ";
+      ASSERT_TRUE(DeleteMessage(store->db(), msg.seq).ok());
+    }
+    EXPECT_EQ(order, c.order) << c.own_priority << " " << c.copy_priority;
+    ASSERT_TRUE(store->ClearQueue("KORVANE.IN").ok());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "kqm/reports/message_events.h"
 #include "kqm/store/database.h"
 #include "kqm/store/message_context.h"
+#include "kqm/store/message_keys.h"
 #include "kqm/store/messages.h"
 
 namespace kqm {
@@ -209,8 +210,15 @@ Status PutResolved(Database* db, const QmgrAttrs& qmgr, const Resolution& res, M
     return Fail(MQRC_PERSISTENT_NOT_ALLOWED, "a temporary dynamic queue takes no persistent messages");
   }
   if (md->CodedCharSetId == MQCCSI_Q_MGR) md->CodedCharSetId = qmgr.ccsid;
+  // A stored message takes its key now, so that a MsgId the queue manager makes can carry it.
+  int64_t key = 0;
+  if (options.insert && !(s = TakeMessageKey(db, res.base, priority, &key)).ok()) return s;
   if ((options.pmo_options & MQPMO_NEW_MSG_ID) || AllZero(md->MsgId, sizeof md->MsgId)) {
-    NewMessageId(md->MsgId);
+    if (key) {
+      OwnMessageId(db->message_id_nonce(), key, md->MsgId);
+    } else {
+      NewMessageId(md->MsgId);
+    }
   }
   if (options.pmo_options & MQPMO_NEW_CORREL_ID) NewMessageId(md->CorrelId);
   if (options.pmo_options & MQPMO_SET_ALL_CONTEXT) {
@@ -240,16 +248,16 @@ Status PutResolved(Database* db, const QmgrAttrs& qmgr, const Resolution& res, M
 
   if (!options.insert) return Status::OK();
   if (!res.remote) {
-    Status inserted = InsertMessage(db, res.base.id, priority, outcome->persistent, *md, data,
-                                    options.uow, &outcome->seq);
+    Status inserted = InsertMessage(db, res.base, priority, outcome->persistent, *md, data,
+                                    options.uow, &outcome->seq, key);
     if (!inserted.ok()) return inserted;
     return OnArrival(db, qmgr, res.base, *md, data, priority, options.uow);
   }
   MQMD xmit_md;
   std::string xmit = BuildTransmissionMessage(*md, md_version, data, res.remote_q, res.remote_qmgr,
                                               qmgr.ccsid, &xmit_md);
-  return InsertMessage(db, res.base.id, priority, outcome->persistent, xmit_md, xmit, options.uow,
-                       &outcome->seq);
+  return InsertMessage(db, res.base, priority, outcome->persistent, xmit_md, xmit, options.uow,
+                       &outcome->seq, key);
 }
 
 std::string BuildTransmissionMessage(const MQMD& md, int32_t md_version, std::string_view data,

@@ -3,6 +3,7 @@
 
 #include "kqm/store/data_root.h"
 #include "kqm/store/database.h"
+#include "kqm/store/message_keys.h"
 
 namespace kqm {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 const char kSelectColumns[] =
     "SELECT id, name, type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled, put_enabled,"
     " usage, deftype, target, rname, rqmname, xmitq, owner, trigctl, trigtype, trigdpth, trigmpri,"
-    " trigdata, initq, process, propctl FROM queues ";
+    " trigdata, initq, process, propctl, slot FROM queues ";
 
 void ReadColumns(const Statement& st, QueueRow* row) {
   row->id = st.Int(0);
@@ -39,6 +40,7 @@ void ReadColumns(const Statement& st, QueueRow* row) {
   d.initq = st.Text(22);
   d.process = st.Text(23);
   d.propctl = static_cast<int32_t>(st.Int(24));
+  row->slot = st.Int(25);
 }
 
 // Binds the trigger attributes of `d` to parameters `first` ... `first` + 6, PROPCTL to `first` + 7.
@@ -51,6 +53,27 @@ void BindTriggerAttributes(Statement* st, int first, const QueueDef& d) {
 Status Bad(const std::string& text) { return Status::Error(MQRC_OPTIONS_ERROR, text); }
 
 bool OptionalName(const std::string& name) { return name.empty() || IsValidObjectName(name); }
+
+// The lowest slot no queue has (kqm/store/message_keys.h); the queue manager holds at most
+// kMaxSlot queues at a time.
+Status FreeSlot(Database* db, int64_t* slot) {
+  Status s;
+  Statement* st = db->Prepare("SELECT slot FROM queues ORDER BY slot", &s);
+  if (!st) return s;
+  *slot = 1;
+  int rc;
+  while ((rc = st->Step()) == SQLITE_ROW && st->Int(0) <= *slot) {
+    if (st->Int(0) == *slot) ++*slot;
+  }
+  st->Reset();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db->Error("queue slots");
+  if (*slot > kMaxSlot) {
+    return db->Record(Status::Error(MQRC_RESOURCE_PROBLEM, "the queue manager holds " +
+                                                               std::to_string(kMaxSlot) +
+                                                               " queues, as many as it can"));
+  }
+  return Status::OK();
+}
 
 bool ReadOne(Statement* st, QueueRow* row, Database* db, Status* status) {
   int rc = st->Step();
@@ -150,14 +173,18 @@ Status BumpGeneration(Database* db) {
 Status InsertQueueRow(Database* db, const QueueDef& d, int64_t owner, int64_t* id) {
   Status s = BumpGeneration(db);
   if (!s.ok()) return s;
+  int64_t slot = 0;
+  if (!(s = FreeSlot(db, &slot)).ok()) return s;
   Statement* st = db->Prepare(
       "INSERT INTO queues(name, type, descr, maxdepth, maxmsgl, defpsist, defprty, get_enabled,"
       " put_enabled, usage, deftype, target, rname, rqmname, xmitq, owner, trigctl, trigtype,"
-      " trigdpth, trigmpri, trigdata, initq, process, propctl)"
+      " trigdpth, trigmpri, trigdata, initq, process, propctl, slot, next_msg)"
       " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,"
-      " ?19, ?20, ?21, ?22, ?23, ?24)",
+      " ?19, ?20, ?21, ?22, ?23, ?24, ?25,"
+      " coalesce((SELECT next_msg FROM slots WHERE slot = ?25), 1))",
       &s);
   if (!st) return s;
+  st->Bind(25, slot);
   st->BindText(1, d.name).Bind(2, static_cast<int32_t>(d.type)).BindText(3, d.descr);
   st->Bind(4, d.maxdepth).Bind(5, d.maxmsgl).Bind(6, d.defpsist).Bind(7, d.defprty);
   st->Bind(8, d.get_enabled).Bind(9, d.put_enabled).Bind(10, d.usage).Bind(11, d.deftype);

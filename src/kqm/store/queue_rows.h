@@ -18,6 +18,7 @@ struct QueueRow {
   int64_t id = 0;
   QueueDef def;
   int64_t owner = 0;
+  int64_t slot = 0;  // the range of message keys of the queue (kqm/store/message_keys.h)
 };
 
 /// Checks a definition's name and attribute ranges (2046 with a text naming the attribute).

@@ -34,7 +34,6 @@ Status CountOf(Database* db, int64_t queue, const char* sql, int32_t* count) {
 constexpr const char* kAllOpens = "SELECT count(*) FROM opens WHERE queue = ?1";
 constexpr const char* kInputOpens = "SELECT count(*) FROM opens WHERE queue = ?1 AND input > 0";
 constexpr const char* kOutputOpens = "SELECT count(*) FROM opens WHERE queue = ?1 AND output = 1";
-constexpr const char* kUncommitted = "SELECT count(*) FROM messages WHERE queue = ?1 AND state > 0";
 
 }  // namespace
 
@@ -163,7 +162,7 @@ Status Store::DeleteQueue(const std::string& name, QueueType type, bool purge) {
   if (row.def.type != type) return WrongType(row, type);
   int32_t opens = 0, uncommitted = 0, depth = 0;
   if (!(s = CountOf(db_.get(), row.id, kAllOpens, &opens)).ok()) return s;
-  if (!(s = CountOf(db_.get(), row.id, kUncommitted, &uncommitted)).ok()) return s;
+  if (!(s = HeldMessageCount(db_.get(), row, &uncommitted)).ok()) return s;
   if (!(s = QueueDepth(db_.get(), row.id, &depth)).ok()) return s;
   if (opens > 0) return Status::Error(MQRC_OBJECT_IN_USE, "queue " + name + " is open");
   if (uncommitted > 0) {
@@ -172,7 +171,7 @@ Status Store::DeleteQueue(const std::string& name, QueueType type, bool purge) {
   if (depth > 0 && !purge) {
     return Status::Error(MQRC_Q_NOT_EMPTY, "queue " + name + " is not empty");
   }
-  if (!(s = DeleteQueueAndMessages(db_.get(), row.id)).ok()) return s;
+  if (!(s = DeleteQueueAndMessages(db_.get(), row)).ok()) return s;
   return txn.Commit();
 }
 
@@ -213,7 +212,7 @@ Status Store::GetQueueStatus(const std::string& name, QueueStatus* status) {
   if (!(s = QueueDepth(db_.get(), row.id, &status->curdepth)).ok()) return s;
   if (!(s = CountOf(db_.get(), row.id, kInputOpens, &status->ipprocs)).ok()) return s;
   if (!(s = CountOf(db_.get(), row.id, kOutputOpens, &status->opprocs)).ok()) return s;
-  if (!(s = CountOf(db_.get(), row.id, kUncommitted, &status->uncommitted)).ok()) return s;
+  if (!(s = HeldMessageCount(db_.get(), row, &status->uncommitted)).ok()) return s;
   return txn.Commit();
 }
 
@@ -226,16 +225,12 @@ Status Store::ClearQueue(const std::string& name) {
   if (row.def.type != QueueType::kLocal) return WrongType(row, QueueType::kLocal);
   int32_t input = 0, uncommitted = 0;
   if (!(s = CountOf(db_.get(), row.id, kInputOpens, &input)).ok()) return s;
-  if (!(s = CountOf(db_.get(), row.id, kUncommitted, &uncommitted)).ok()) return s;
+  if (!(s = HeldMessageCount(db_.get(), row, &uncommitted)).ok()) return s;
   if (input > 0) return Status::Error(MQRC_OBJECT_IN_USE, "queue " + name + " is open for input");
   if (uncommitted > 0) {
     return Status::Error(MQRC_OBJECT_IN_USE, "queue " + name + " has uncommitted messages");
   }
-  Statement* st = db_->Prepare("DELETE FROM messages WHERE queue = ?1", &s);
-  if (!st) return s;
-  st->Bind(1, row.id);
-  if (st->Step() != SQLITE_DONE) return db_->Error("clear queue");
-  st->Reset();
+  if (!(s = ClearMessages(db_.get(), row)).ok()) return s;
   return txn.Commit();
 }
 

@@ -10,8 +10,11 @@
 
 #include "kqm/store/data_root.h"
 #include "kqm/store/database.h"
+#include "kqm/store/message_keys.h"
+#include "kqm/store/messages.h"
 #include "kqm/store/queue_managers.h"
 #include "kqm/store/schema.h"
+#include "kqm/testing/format4_store.h"
 #include "kqm/testing/temp_data_root.h"
 
 namespace kqm {
@@ -293,10 +296,12 @@ TEST(StoreFormatTest, FormatOneIsMigratedAndOthersAreRefused) {
     MQMD md = {MQMD_DEFAULT};
     ASSERT_TRUE(store->PutMessage("KORVANE.IN", &md, "kept").ok());
   }
-  raw_exec(
-      "BEGIN; DROP INDEX messages_correlid;"
-      "CREATE INDEX messages_correlid ON messages(queue, correlid, state, priority DESC, seq);"
-      "UPDATE meta SET value = '1' WHERE key = 'format'; COMMIT");
+  ASSERT_EQ(RewriteAsFormat4(QueueManagerDbPath("QMOLD"),
+                             "BEGIN; DROP INDEX messages_correlid;"
+                             "CREATE INDEX messages_correlid ON messages(queue, correlid, state,"
+                             " priority DESC, seq);"
+                             "UPDATE meta SET value = '1' WHERE key = 'format'; COMMIT"),
+            "");
   EXPECT_NE(index_sql().find("WHERE correlid != zeroblob(24)"), std::string::npos);
   {
     std::unique_ptr<Store> store;
@@ -332,15 +337,10 @@ TEST(StoreFormatTest, FormatThreeGainsPropctlWhenOpened) {
     MQMD md = {MQMD_DEFAULT};
     ASSERT_TRUE(store->PutMessage("APP.Q", &md, "kept").ok());
   }
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(QueueManagerDbPath("QMOLD").c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw,
-                         "ALTER TABLE queues DROP COLUMN propctl;"
-                         "UPDATE meta SET value = '3' WHERE key = 'format';",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK)
-      << sqlite3_errmsg(raw);
-  sqlite3_close(raw);
+  ASSERT_EQ(RewriteAsFormat4(QueueManagerDbPath("QMOLD"),
+                             "ALTER TABLE queues DROP COLUMN propctl;"
+                             "UPDATE meta SET value = '3' WHERE key = 'format';"),
+            "");
 
   std::unique_ptr<Store> store;
   Status s = Store::Open("QMOLD", &store);
@@ -348,8 +348,7 @@ TEST(StoreFormatTest, FormatThreeGainsPropctlWhenOpened) {
   int64_t format = 0, messages = 0;
   ASSERT_TRUE(store->db()->QueryInt("SELECT value FROM meta WHERE key = 'format' AND ?1 = ?1", 0,
                                     &format).ok());
-  EXPECT_EQ(format, 4);
-  EXPECT_EQ(kStoreFormatVersion, 4);
+  EXPECT_EQ(format, kStoreFormatVersion);
   ASSERT_TRUE(store->db()->QueryInt("SELECT count(*) FROM messages WHERE ?1 = ?1", 0, &messages).ok());
   EXPECT_EQ(messages, 1);
   QueueDef read;
@@ -363,6 +362,124 @@ TEST(StoreFormatTest, FormatThreeGainsPropctlWhenOpened) {
   ASSERT_TRUE(Store::Open("QMOLD", &store).ok()) << "the upgraded database opens as it is";
   ASSERT_TRUE(store->GetQueue("APP.Q", &read).ok());
   EXPECT_EQ(read.propctl, MQPROP_FORCE_MQRFH2);
+}
+
+}  // namespace
+}  // namespace kqm
+
+namespace kqm {
+namespace {
+
+// Takes the available messages of `queue` in get order and returns their data.
+std::string TakeAll(Store* store, const std::string& queue) {
+  Status s;
+  QueueRow row;
+  if (!ReadQueueRow(store->db(), queue, &row, &s)) return "no queue " + queue;
+  std::string taken;
+  StoredMessage msg;
+  while (FindMessage(store->db(), row, MessageMatch(), &msg, &s)) {
+    taken += msg.data + (msg.md.BackoutCount ? "+" : "") + " ";
+    if (!DeleteMessage(store->db(), msg.seq).ok()) return "delete failed";
+  }
+  return taken + s.text();
+}
+
+// A store of format 4 (one table with a state per message) is brought to format 5 on open: the
+// queues get their slots, the messages keep their get order and their units of work (here those
+// of a connection that died, backed out by the open), the depths stay right, and new messages
+// take their places after the old ones.
+TEST(StoreFormatTest, FormatFourMessagesKeepTheirOrder) {
+  TempDataRoot root;
+  ASSERT_TRUE(CreateQueueManager("QMOLD", CreateOptions()).ok());
+  MQMD with_id = {MQMD_DEFAULT};
+  {
+    std::unique_ptr<Store> store;
+    ASSERT_TRUE(Store::Open("QMOLD", &store).ok());
+    for (const char* name : {"APP.Q", "APP.R"}) {
+      ASSERT_TRUE(store->DefineQueue(QueueDef::Defaults(name, QueueType::kLocal), false).ok());
+    }
+    const std::pair<const char*, MQLONG> puts[] = {{"a", 3}, {"b", 7}, {"c", 3}, {"d", 7},
+                                                   {"e", 0}, {"held", 5}, {"gone", 5}};
+    for (const auto& [data, priority] : puts) {
+      MQMD md = {MQMD_DEFAULT};
+      md.Priority = priority;
+      ASSERT_TRUE(store->PutMessage("APP.Q", &md, data).ok());
+      if (std::string(data) == "c") with_id = md;
+    }
+    MQMD md = {MQMD_DEFAULT};
+    ASSERT_TRUE(store->PutMessage("APP.R", &md, "r").ok());
+  }
+  ASSERT_EQ(RewriteAsFormat4(QueueManagerDbPath("QMOLD"),
+                             "BEGIN;"
+                             "INSERT INTO connections(id, pid, start_time) VALUES(77, 1, -5);"
+                             "UPDATE messages SET state = 2, uow = 77 WHERE CAST(data AS TEXT) = 'held';"
+                             "UPDATE messages SET state = 1, uow = 77 WHERE CAST(data AS TEXT) = 'gone';"
+                             "COMMIT;"),
+            "");
+
+  std::unique_ptr<Store> store;
+  Status s = Store::Open("QMOLD", &store);
+  ASSERT_TRUE(s.ok()) << s.ToString();
+  int64_t format = 0;
+  ASSERT_TRUE(store->db()->QueryInt("SELECT value FROM meta WHERE key = 'format' AND ?1 = ?1", 0,
+                                    &format).ok());
+  EXPECT_EQ(format, kStoreFormatVersion);
+  QueueStatus status;
+  ASSERT_TRUE(store->GetQueueStatus("APP.Q", &status).ok());
+  EXPECT_EQ(status.curdepth, 6);
+  EXPECT_EQ(status.uncommitted, 0);
+
+  // The MsgId of the old layout is found through the index.
+  QueueRow row;
+  ASSERT_TRUE(ReadQueueRow(store->db(), "APP.Q", &row, &s));
+  MessageMatch by_id;
+  by_id.msg_id = true;
+  memcpy(by_id.msg_id_value, with_id.MsgId, sizeof with_id.MsgId);
+  StoredMessage found;
+  ASSERT_TRUE(FindMessage(store->db(), row, by_id, &found, &s)) << s.ToString();
+  EXPECT_EQ(found.data, "c");
+
+  MQMD md = {MQMD_DEFAULT};
+  md.Priority = 7;
+  ASSERT_TRUE(store->PutMessage("APP.Q", &md, "f").ok());
+  EXPECT_EQ(TakeAll(store.get(), "APP.Q"), "b d f held+ a c e ");
+  EXPECT_EQ(TakeAll(store.get(), "APP.R"), "r ");
+  ASSERT_TRUE(store->GetQueueStatus("APP.Q", &status).ok());
+  EXPECT_EQ(status.curdepth, 0);
+}
+
+// A queue defined after another was deleted may take its slot, but not its message numbers: no
+// key, and so no MsgId the queue manager makes, is ever given twice.
+TEST(MessageKeysTest, ASlotTakenAgainGoesOnCounting) {
+  TempDataRoot root;
+  ASSERT_TRUE(CreateQueueManager("QMK", CreateOptions()).ok());
+  std::unique_ptr<Store> store;
+  ASSERT_TRUE(Store::Open("QMK", &store).ok());
+  auto put = [&](const char* queue) {
+    MQMD md = {MQMD_DEFAULT};
+    EXPECT_TRUE(store->PutMessage(queue, &md, "x").ok());
+    return std::string(reinterpret_cast<const char*>(md.MsgId), sizeof md.MsgId);
+  };
+  auto slot_of = [&](const char* queue) {
+    QueueRow row;
+    Status s;
+    EXPECT_TRUE(ReadQueueRow(store->db(), queue, &row, &s));
+    return row.slot;
+  };
+  ASSERT_TRUE(store->DefineQueue(QueueDef::Defaults("OLD.Q", QueueType::kLocal), false).ok());
+  std::string first = put("OLD.Q");
+  std::string second = put("OLD.Q");
+  int64_t slot = slot_of("OLD.Q");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(KeyOfMessageId(reinterpret_cast<const MQBYTE*>(second.data())),
+            KeyOfMessageId(reinterpret_cast<const MQBYTE*>(first.data())) + 1);
+  ASSERT_TRUE(store->DeleteQueue("OLD.Q", QueueType::kLocal, true).ok());
+  ASSERT_TRUE(store->DefineQueue(QueueDef::Defaults("NEW.Q", QueueType::kLocal), false).ok());
+  EXPECT_EQ(slot_of("NEW.Q"), slot);
+  std::string third = put("NEW.Q");
+  EXPECT_EQ(KeyOfMessageId(reinterpret_cast<const MQBYTE*>(third.data())),
+            KeyOfMessageId(reinterpret_cast<const MQBYTE*>(second.data())) + 1);
+  EXPECT_EQ(TakeAll(store.get(), "NEW.Q"), "x ");
 }
 
 }  // namespace

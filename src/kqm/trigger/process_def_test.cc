@@ -2,13 +2,13 @@
 #include "kqm/trigger/process_def.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 
 #include "kqm/store/data_root.h"
 #include "kqm/store/queue_managers.h"
 #include "kqm/store/store.h"
+#include "kqm/testing/format4_store.h"
 #include "kqm/testing/temp_data_root.h"
 
 namespace kqm {
@@ -58,8 +58,6 @@ TEST_F(ProcessDefTest, DefineReadAndRefuse) {
 TEST_F(ProcessDefTest, FormatTwoDatabaseGainsTriggeringWhenOpened) {
   // Make the database what a queue manager of format 2 was: no trigger columns, no
   // process table.
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(QueueManagerDbPath("QM1").c_str(), &raw), SQLITE_OK);
   const char* downgrade =
       "ALTER TABLE queues DROP COLUMN trigctl; ALTER TABLE queues DROP COLUMN trigtype;"
       "ALTER TABLE queues DROP COLUMN trigdpth; ALTER TABLE queues DROP COLUMN trigmpri;"
@@ -67,8 +65,7 @@ TEST_F(ProcessDefTest, FormatTwoDatabaseGainsTriggeringWhenOpened) {
       "ALTER TABLE queues DROP COLUMN process; ALTER TABLE queues DROP COLUMN propctl;"
       "DROP TABLE processes;"
       "UPDATE meta SET value = '2' WHERE key = 'format';";
-  ASSERT_EQ(sqlite3_exec(raw, downgrade, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
-  sqlite3_close(raw);
+  ASSERT_EQ(RewriteAsFormat4(QueueManagerDbPath("QM1"), downgrade), "");
 
   std::unique_ptr<Store> store;
   Status s = Store::Open("QM1", &store);

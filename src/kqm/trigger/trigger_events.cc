@@ -31,17 +31,8 @@ int64_t QualifyingThatDecide(const QueueDef& d) {
 }
 
 // Messages on `queue` of priority `d.trigmpri` or more, committed or not, up to what decides.
-Status CountQualifying(Database* db, int64_t queue, const QueueDef& d, int64_t* n) {
-  Status s;
-  Statement* st = db->Prepare(
-      "SELECT count(*) FROM (SELECT 1 FROM messages WHERE queue = ?1 AND priority >= ?2 LIMIT ?3)", &s);
-  if (!st) return s;
-  st->Bind(1, queue).Bind(2, d.trigmpri).Bind(3, QualifyingThatDecide(d));
-  int rc = st->Step();
-  *n = rc == SQLITE_ROW ? st->Int(0) : 0;
-  st->Reset();
-  if (rc != SQLITE_ROW) return db->Error("trigger count");
-  return Status::OK();
+Status CountQualifying(Database* db, const QueueRow& queue, int64_t* n) {
+  return CountMessagesAtLeast(db, queue, queue.def.trigmpri, QualifyingThatDecide(queue.def), n);
 }
 
 Status CountInputOpens(Database* db, int64_t queue, int64_t* n) {
@@ -91,12 +82,7 @@ Status MakeTriggerMessage(Database* db, const QmgrAttrs& qmgr, const QueueRow& q
   if (!s.ok()) return s;
   if (where == Delivered::kQueue && uow) {
     // Held until the unit of work ends, then available whatever its outcome.
-    Statement* st = db->Prepare("UPDATE messages SET state = ?2 WHERE seq = ?1", &s);
-    if (!st) return s;
-    st->Bind(1, seq).Bind(2, static_cast<int64_t>(kTriggerPending));
-    int rc = st->Step();
-    st->Reset();
-    if (rc != SQLITE_DONE) return db->Error("hold trigger message");
+    if (!(s = HoldAsTriggerMessage(db, seq)).ok()) return s;
   }
   if (d.trigtype == MQTT_DEPTH) {
     QueueDef off = d;
@@ -132,7 +118,7 @@ Status OnTriggerablePut(Database* db, const QmgrAttrs& qmgr, const QueueRow& que
   const QueueDef& d = queue.def;
   if (putting_trigger_message || !TriggerEnabled(d) || priority < d.trigmpri) return Status::OK();
   int64_t qualifying = 0;
-  Status s = CountQualifying(db, queue.id, d, &qualifying);
+  Status s = CountQualifying(db, queue, &qualifying);
   if (!s.ok()) return s;
   bool event = false;
   if (!(s = EventNow(db, queue, qualifying, true, &event)).ok() || !event) return s;
@@ -142,7 +128,7 @@ Status OnTriggerablePut(Database* db, const QmgrAttrs& qmgr, const QueueRow& que
 Status CheckStandingTrigger(Database* db, const QmgrAttrs& qmgr, const QueueRow& queue) {
   if (!TriggerEnabled(queue.def) || queue.def.trigtype == MQTT_EVERY) return Status::OK();
   int64_t qualifying = 0;
-  Status s = CountQualifying(db, queue.id, queue.def, &qualifying);
+  Status s = CountQualifying(db, queue, &qualifying);
   if (!s.ok()) return s;
   bool event = false;
   if (!(s = EventNow(db, queue, qualifying, false, &event)).ok() || !event) return s;
