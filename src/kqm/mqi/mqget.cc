@@ -151,9 +151,7 @@ void DeliverProperties(PropertyDelivery delivery, StoredMessage* msg,
       std::vector<Property> found;
       TakeProperties(&md, &data, &found);
       for (const Property& p : found) {
-        for (std::string_view folder : {"usr.", "jms.", "mcd.", "mqext."}) {
-          if (p.name.starts_with(folder)) return;
-        }
+        if (IsCompatibilityProperty(p.name)) return;
       }
       msg->md = md;
       msg->data = std::move(data);

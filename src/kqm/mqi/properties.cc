@@ -12,7 +12,20 @@ namespace kqm {
 namespace {
 
 // The folders properties travel in; a name beginning with one of them and a "." is already full.
-constexpr std::string_view kFolders[] = {"usr", "mcd", "jms", "mqext", "mqps"};
+struct PropertyFolder {
+  std::string_view name;
+  bool compatibility;  // see IsCompatibilityProperty
+};
+constexpr PropertyFolder kPropertyFolders[] = {
+    {"usr", true}, {"mcd", true}, {"jms", true}, {"mqext", true}, {"mqps", false},
+};
+
+const PropertyFolder* FindFolder(std::string_view name) {
+  for (const PropertyFolder& f : kPropertyFolders) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
 
 struct JmsName {
   std::string_view jms, full;
@@ -179,6 +192,15 @@ void MergeProperties(const std::vector<Property>& from, std::vector<Property>* i
   }
 }
 
+bool IsPropertyFolder(std::string_view folder) { return FindFolder(folder) != nullptr; }
+
+bool IsCompatibilityProperty(std::string_view full) {
+  size_t dot = full.find('.');
+  if (dot == std::string_view::npos) return false;
+  const PropertyFolder* f = FindFolder(full.substr(0, dot));
+  return f && f->compatibility;
+}
+
 MQLONG FullPropertyName(std::string_view name, bool validate, std::string* full) {
   if (name.empty() || name.size() > MQ_MAX_PROPERTY_NAME_LENGTH) {
     return MQRC_PROPERTY_NAME_LENGTH_ERR;
@@ -193,13 +215,9 @@ MQLONG FullPropertyName(std::string_view name, bool validate, std::string* full)
     if (MQLONG reason = CheckName(name); reason != MQRC_NONE) return reason;
   }
   size_t dot = name.find('.');
-  if (dot != std::string_view::npos) {
-    for (std::string_view f : kFolders) {
-      if (name.substr(0, dot) == f) {
-        *full = name;
-        return MQRC_NONE;
-      }
-    }
+  if (dot != std::string_view::npos && IsPropertyFolder(name.substr(0, dot))) {
+    *full = name;
+    return MQRC_NONE;
   }
   *full = "usr.";
   full->append(name);

@@ -28,6 +28,15 @@ struct Property {
   MQLONG copy_options = MQCOPY_DEFAULT;
 };
 
+/// Whether `folder` is the name of an MQRFH2 folder that holds message properties: usr, mcd, jms,
+/// mqext or mqps.
+bool IsPropertyFolder(std::string_view folder);
+
+/// Whether property `full` (a full name) is in a folder whose properties an application without a
+/// message handle reads from the MQRFH2 itself (usr, mcd, jms, mqext): under the compatibility rule
+/// one such property keeps the MQRFH2 in the message.
+bool IsCompatibilityProperty(std::string_view full);
+
 /// Adds `from` to `*into`: each replaces the first property of its name, or comes at the end.
 void MergeProperties(const std::vector<Property>& from, std::vector<Property>* into);
 

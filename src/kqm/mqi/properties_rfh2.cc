@@ -11,8 +11,6 @@
 namespace kqm {
 namespace {
 
-constexpr std::string_view kPropertyFolders[] = {"usr", "mcd", "jms", "mqext", "mqps"};
-
 struct TypeName {
   MQLONG type;
   std::string_view dt;
@@ -80,13 +78,6 @@ void Insert(Element* root, std::string_view path, const Property* p) {
     at = group;
     path.remove_prefix(dot + 1);
   }
-}
-
-bool IsPropertyFolder(std::string_view name) {
-  for (std::string_view f : kPropertyFolders) {
-    if (name == f) return true;
-  }
-  return false;
 }
 
 void Write(const Element& e, std::string* out, bool root = false) {

@@ -25,6 +25,7 @@ TEST(PropertyNames, FullAndShortForms) {
       {"JMSType", MQRC_NONE, "mcd.Type", "JMSType"},
       {"mq_usr.a.b", MQRC_NONE, "usr.mq_usr.a.b", "mq_usr.a.b"},
       {"mqext.one", MQRC_NONE, "mqext.one", "mqext.one"},
+      {"mqps.Top", MQRC_NONE, "mqps.Top", "mqps.Top"},
       {"caf\xc3\xa9", MQRC_NONE, "usr.caf\xc3\xa9", "caf\xc3\xa9"},
       {"", MQRC_PROPERTY_NAME_LENGTH_ERR, "", ""},
       {std::string(4096, 'a'), MQRC_PROPERTY_NAME_LENGTH_ERR, "", ""},
