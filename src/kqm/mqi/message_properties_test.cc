@@ -19,17 +19,21 @@ MQCHARV Name(const char* text) {
   return v;
 }
 
-// A message an application built itself: one MQRFH2 with the name/value folder `xml`, then "body".
-std::string AppHeader(const std::string& xml) {
-  std::string folder = xml;
-  folder.resize((folder.size() + 3) / 4 * 4, ' ');
+// A message an application built itself: one MQRFH2 with the name/value folders `xml`, then "body".
+std::string AppHeader(const std::vector<std::string>& xml) {
+  std::string folders;
+  for (const std::string& text : xml) {
+    std::string folder = text;
+    folder.resize((folder.size() + 3) / 4 * 4, ' ');
+    MQLONG n = static_cast<MQLONG>(folder.size());
+    folders += std::string(reinterpret_cast<const char*>(&n), 4) + folder;
+  }
   MQRFH2 h = {MQRFH2_DEFAULT};
   memcpy(h.Format, MQFMT_STRING, 8);
-  h.StrucLength = static_cast<MQLONG>(sizeof h + 4 + folder.size());
-  MQLONG n = static_cast<MQLONG>(folder.size());
-  return std::string(reinterpret_cast<const char*>(&h), sizeof h) +
-         std::string(reinterpret_cast<const char*>(&n), 4) + folder + "body";
+  h.StrucLength = static_cast<MQLONG>(sizeof h + folders.size());
+  return std::string(reinterpret_cast<const char*>(&h), sizeof h) + folders + "body";
 }
+std::string AppHeader(const std::string& xml) { return AppHeader(std::vector<std::string>{xml}); }
 
 class PropertiesTest : public MqiTest {
  protected:
@@ -461,33 +465,44 @@ TEST_F(PropertiesTest, HandlesBelongToTheirConnection) {
 }
 
 // Without a message handle (the default PROPCTL, COMPATIBILITY) an application's own MQRFH2
-// stays when it holds usr, jms, mcd or mqext properties; one holding only other properties is
-// removed, and the descriptor takes over what it described.
+// stays as it was put when it holds one usr, jms, mcd or mqext property; otherwise its property
+// folders are removed, and a header left without folders with them, the descriptor taking over
+// what it described.
 TEST_F(PropertiesTest, CompatibilityKeepsOnlyApplicationFolders) {
   MQHOBJ out = Open("KORVANE.IN", MQOO_OUTPUT);
   MQHOBJ in = Open("KORVANE.IN", MQOO_INPUT_SHARED);
+  const std::string usr = "<usr><a>1</a></usr>", mqps = "<mqps><Top>t</Top></mqps>",
+                    psc = "<psc><Command>x</Command></psc>";
   struct Case {
-    std::string xml;
-    bool kept;
+    std::vector<std::string> folders;
+    bool kept;                          // the message arrives as it was put
+    std::vector<std::string> left = {};  // else the folders of the header left (none: no header)
   } cases[] = {
-      {"<usr><a>1</a></usr>", true},
-      {"<mqext><Exp dt='i8'>5</Exp></mqext>", true},
-      {"<mqps><Top>t</Top></mqps>", false},
-      {"<other content='properties'><x>1</x></other>", false},
+      {{usr}, true},
+      {{"<jms><Dst>queue:///Q</Dst></jms>"}, true},
+      {{"<mcd><Msd>jms_text</Msd></mcd>"}, true},
+      {{"<mqext><Exp dt='i8'>5</Exp></mqext>"}, true},
+      {{mqps}, false},
+      {{"<other content='properties'><x>1</x></other>"}, false},
+      {{mqps, usr}, true},
+      {{psc}, true},
+      {{psc, mqps}, false, {psc}},
   };
   for (const Case& c : cases) {
-    std::string data = AppHeader(c.xml);
+    std::string data = AppHeader(c.folders);
+    std::string what;
+    for (const std::string& f : c.folders) what += f;
     MQMD md = {MQMD_DEFAULT};
     memcpy(md.Format, MQFMT_RF_HEADER_2, 8);
     ASSERT_EQ(Put(out, data, &md), kOk);
     MQMD got = {MQMD_DEFAULT};
     std::string text;
     ASSERT_EQ(Get(in, &text, &got), kOk);
-    EXPECT_EQ(text == data, c.kept) << c.xml;
-    EXPECT_EQ(memcmp(got.Format, c.kept ? MQFMT_RF_HEADER_2 : MQFMT_STRING, 8), 0) << c.xml;
-    if (!c.kept) {
-      EXPECT_EQ(text, "body");
-    }
+    std::string expected = c.kept ? data : c.left.empty() ? "body" : AppHeader(c.left);
+    EXPECT_EQ(text, expected) << what;
+    bool header = c.kept || !c.left.empty();
+    EXPECT_EQ(memcmp(got.Format, header ? MQFMT_RF_HEADER_2 : MQFMT_STRING, 8), 0) << what;
+    EXPECT_EQ(got.Encoding, MQENC_NATIVE) << what;
   }
 }
 
