@@ -145,18 +145,7 @@ void DeliverProperties(PropertyDelivery delivery, StoredMessage* msg,
     case PropertyDelivery::kInMessage: return;
     case PropertyDelivery::kInHandle: return TakeProperties(&msg->md, &msg->data, props);
     case PropertyDelivery::kNone: return TakeProperties(&msg->md, &msg->data, nullptr);
-    case PropertyDelivery::kCompatibility: {
-      MQMD md = msg->md;
-      std::string data = msg->data;
-      std::vector<Property> found;
-      TakeProperties(&md, &data, &found);
-      for (const Property& p : found) {
-        if (IsCompatibilityProperty(p.name)) return;
-      }
-      msg->md = md;
-      msg->data = std::move(data);
-      return;
-    }
+    case PropertyDelivery::kCompatibility: return DropPropertiesUnlessCompatible(&msg->md, &msg->data);
   }
 }
 

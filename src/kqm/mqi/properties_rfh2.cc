@@ -217,6 +217,83 @@ std::string WriteHeader(const MQRFH2& fixed, const std::vector<std::string>& fol
   return out;
 }
 
+// The MQRFH2 headers at the start of a message, as read, and what follows them.
+struct HeaderChain {
+  std::vector<Header> headers;
+  size_t end = 0;  // where what follows the headers begins
+  char format[MQ_FORMAT_LENGTH];  // what follows them: its format, encoding and CCSID
+  MQLONG encoding = 0, ccsid = 0;
+};
+
+// Reads the headers at the start of `data` (a message that `md` describes), with their folders
+// sorted into property folders (their properties appended to `*props` when it is not null) and
+// others. Reading stops at a header that cannot be read. True when a header had properties.
+bool ReadChain(const MQMD& md, const std::string& data, std::vector<Property>* props,
+               HeaderChain* chain) {
+  bool had_properties = false;
+  memcpy(chain->format, md.Format, MQ_FORMAT_LENGTH);
+  chain->encoding = md.Encoding;
+  chain->ccsid = md.CodedCharSetId;
+  while (memcmp(chain->format, MQFMT_RF_HEADER_2, MQ_FORMAT_LENGTH) == 0) {
+    Header h;
+    size_t length = 0;
+    if (!ReadHeader(data, chain->end, chain->encoding, &h, &length)) break;
+    h.described_ccsid = chain->ccsid;
+    std::vector<std::string> kept;
+    for (std::string& folder : h.folders) {
+      std::string_view text = folder;
+      std::string converted;
+      if (h.fixed.NameValueCCSID != 1208 &&
+          ConvertText(folder, h.fixed.NameValueCCSID, 1208, &converted)) {
+        text = converted;
+      }
+      std::vector<Property> found;
+      if (ParsePropertyFolder(text, &found)) {
+        h.had_properties = true;
+        if (props) props->insert(props->end(), found.begin(), found.end());
+      } else {
+        kept.push_back(std::move(folder));
+      }
+    }
+    h.folders = std::move(kept);
+    had_properties = had_properties || h.had_properties;
+    chain->end += length;
+    chain->encoding = h.fixed.Encoding;
+    if (h.fixed.CodedCharSetId != MQCCSI_INHERIT) chain->ccsid = h.fixed.CodedCharSetId;
+    memcpy(chain->format, h.fixed.Format, MQ_FORMAT_LENGTH);
+    chain->headers.push_back(std::move(h));
+  }
+  return had_properties;
+}
+
+// Writes the headers of `*chain` without their property folders in place of those at the start of
+// `*data` (the rest is not copied); a header left without folders goes, and `*md` takes over what
+// it described.
+void RemovePropertyFolders(HeaderChain* chain, MQMD* md, std::string* data) {
+  // From the end: each header kept describes what now follows it.
+  char next_format[MQ_FORMAT_LENGTH];
+  memcpy(next_format, chain->format, MQ_FORMAT_LENGTH);
+  MQLONG next_encoding = chain->encoding, next_ccsid = chain->ccsid;
+  std::string headers;
+  for (auto h = chain->headers.rbegin(); h != chain->headers.rend(); ++h) {
+    if (h->had_properties && h->folders.empty()) continue;
+    if (h->had_properties || next_encoding != h->fixed.Encoding ||
+        memcmp(next_format, h->fixed.Format, MQ_FORMAT_LENGTH) != 0) {
+      memcpy(h->fixed.Format, next_format, MQ_FORMAT_LENGTH);
+      h->fixed.Encoding = next_encoding;
+      h->fixed.CodedCharSetId = next_ccsid == h->described_ccsid ? MQCCSI_INHERIT : next_ccsid;
+    }
+    headers.insert(0, WriteHeader(h->fixed, h->folders));
+    memcpy(next_format, MQFMT_RF_HEADER_2, MQ_FORMAT_LENGTH);
+    next_encoding = MQENC_NATIVE;
+    next_ccsid = h->described_ccsid;
+  }
+  memcpy(md->Format, next_format, MQ_FORMAT_LENGTH);
+  md->Encoding = next_encoding;
+  md->CodedCharSetId = next_ccsid;
+  data->replace(0, chain->end, headers);
+}
+
 }  // namespace
 
 bool ParsePropertyFolder(std::string_view text, std::vector<Property>* props) {
@@ -272,63 +349,18 @@ std::string PropertiesHeader(const std::vector<Property>& props, MQMD* md) {
 }
 
 void TakeProperties(MQMD* md, std::string* data, std::vector<Property>* props) {
-  std::vector<Header> chain;
-  size_t at = 0;
-  MQLONG encoding = md->Encoding, ccsid = md->CodedCharSetId;
-  const char* format = md->Format;
-  while (memcmp(format, MQFMT_RF_HEADER_2, MQ_FORMAT_LENGTH) == 0) {
-    Header h;
-    size_t length = 0;
-    if (!ReadHeader(*data, at, encoding, &h, &length)) break;
-    h.described_ccsid = ccsid;
-    std::vector<std::string> kept;
-    for (std::string& folder : h.folders) {
-      std::string_view text = folder;
-      std::string converted;
-      if (h.fixed.NameValueCCSID != 1208 &&
-          ConvertText(folder, h.fixed.NameValueCCSID, 1208, &converted)) {
-        text = converted;
-      }
-      std::vector<Property> found;
-      if (ParsePropertyFolder(text, &found)) {
-        h.had_properties = true;
-        if (props) props->insert(props->end(), found.begin(), found.end());
-      } else {
-        kept.push_back(std::move(folder));
-      }
-    }
-    h.folders = std::move(kept);
-    at += length;
-    encoding = h.fixed.Encoding;
-    if (h.fixed.CodedCharSetId != MQCCSI_INHERIT) ccsid = h.fixed.CodedCharSetId;
-    chain.push_back(std::move(h));
-    format = chain.back().fixed.Format;
+  HeaderChain chain;
+  if (ReadChain(*md, *data, props, &chain)) RemovePropertyFolders(&chain, md, data);
+}
+
+void DropPropertiesUnlessCompatible(MQMD* md, std::string* data) {
+  HeaderChain chain;
+  std::vector<Property> found;
+  if (!ReadChain(*md, *data, &found, &chain)) return;
+  for (const Property& p : found) {
+    if (IsCompatibilityProperty(p.name)) return;
   }
-  bool changed = false;
-  for (const Header& h : chain) changed = changed || h.had_properties;
-  if (!changed) return;
-  // Rebuild from the end: each header kept describes what now follows it.
-  char next_format[MQ_FORMAT_LENGTH];
-  memcpy(next_format, format, MQ_FORMAT_LENGTH);
-  MQLONG next_encoding = encoding, next_ccsid = ccsid;
-  std::string rebuilt = data->substr(at);
-  for (auto h = chain.rbegin(); h != chain.rend(); ++h) {
-    if (h->had_properties && h->folders.empty()) continue;
-    if (h->had_properties || next_encoding != h->fixed.Encoding ||
-        memcmp(next_format, h->fixed.Format, MQ_FORMAT_LENGTH) != 0) {
-      memcpy(h->fixed.Format, next_format, MQ_FORMAT_LENGTH);
-      h->fixed.Encoding = next_encoding;
-      h->fixed.CodedCharSetId = next_ccsid == h->described_ccsid ? MQCCSI_INHERIT : next_ccsid;
-    }
-    rebuilt.insert(0, WriteHeader(h->fixed, h->folders));
-    memcpy(next_format, MQFMT_RF_HEADER_2, MQ_FORMAT_LENGTH);
-    next_encoding = MQENC_NATIVE;
-    next_ccsid = h->described_ccsid;
-  }
-  memcpy(md->Format, next_format, MQ_FORMAT_LENGTH);
-  md->Encoding = next_encoding;
-  md->CodedCharSetId = next_ccsid;
-  *data = std::move(rebuilt);
+  RemovePropertyFolders(&chain, md, data);
 }
 
 }  // namespace kqm

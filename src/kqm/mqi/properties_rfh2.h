@@ -33,6 +33,11 @@ std::string PropertiesHeader(const std::vector<Property>& props, MQMD* md);
 /// Headers that cannot be read are left as they are, with everything after them.
 void TakeProperties(MQMD* md, std::string* data, std::vector<Property>* props);
 
+/// What a getter without a message handle gets under the compatibility rule: the message as it is
+/// when one of the properties in its MQRFH2 headers is one that IsCompatibilityProperty names,
+/// else the message as TakeProperties leaves it with its properties dropped.
+void DropPropertiesUnlessCompatible(MQMD* md, std::string* data);
+
 /// The properties of one name/value folder (its XML text); false when the text is not a
 /// well-formed folder or not a folder of properties.
 bool ParsePropertyFolder(std::string_view text, std::vector<Property>* props);

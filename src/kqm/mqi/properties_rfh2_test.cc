@@ -111,6 +111,47 @@ TEST(PropertiesRfh2, OtherFoldersAndHeadersStay) {
   EXPECT_EQ(data.find("<usr>"), std::string::npos);
 }
 
+// Without a message handle under the compatibility rule: one usr, jms, mcd or mqext property in any
+// header of the chain keeps the message as it is; otherwise the property folders go as for
+// TakeProperties, and the descriptor describes what is left.
+TEST(PropertiesRfh2, CompatibilityRuleKeepsTheMessageOrDropsItsProperties) {
+  const std::string usr = "<usr><a>1</a></usr>", mqps = "<mqps><Top>t</Top></mqps>",
+                    psc = "<psc><Command>x</Command></psc>", jms = "<jms><Dst>q</Dst></jms>",
+                    mcd = "<mcd><Msd>jms_text</Msd></mcd>";
+  const std::string first = Header({mqps}, MQFMT_RF_HEADER_2, 1208);  // followed by a second header
+  struct Case {
+    const char* what;
+    std::string data;  // described by a descriptor of format MQHRF2, CCSID 819
+    bool kept;         // left as it is; else:
+    std::string left = {};
+    const char* format = MQFMT_RF_HEADER_2;  // of the descriptor
+    MQLONG ccsid = 0;                        // of the descriptor
+  } cases[] = {
+      {"a usr property in the second header", first + Header({usr}, MQFMT_STRING, 437) + "x", true},
+      {"jms and mcd", Header({jms, mcd}, MQFMT_STRING, 437) + "x", true},
+      {"no property folder", Header({psc}, MQFMT_STRING, 437) + "x", true},
+      {"a damaged header", Header({mqps}, MQFMT_STRING, 437).substr(0, 20), true},
+      {"only mqps, the header goes", Header({mqps}, MQFMT_STRING, 437) + "x", false, "x", MQFMT_STRING,
+       437},
+      {"only mqps, another folder stays", first + Header({psc, mqps}, MQFMT_STRING, 437) + "x", false,
+       Header({psc}, MQFMT_STRING, 437) + "x", MQFMT_RF_HEADER_2, 1208},
+  };
+  for (const Case& c : cases) {
+    MQMD md = StringMd();
+    memcpy(md.Format, MQFMT_RF_HEADER_2, MQ_FORMAT_LENGTH);
+    std::string data = c.data;
+    DropPropertiesUnlessCompatible(&md, &data);
+    EXPECT_EQ(data, c.kept ? c.data : c.left) << c.what;
+    EXPECT_EQ(memcmp(md.Format, c.format, MQ_FORMAT_LENGTH), 0) << c.what;
+    EXPECT_EQ(md.CodedCharSetId, c.kept ? 819 : c.ccsid) << c.what;
+    EXPECT_EQ(md.Encoding, MQENC_NATIVE) << c.what;
+  }
+  MQMD md = StringMd();
+  std::string data = Header({mqps}, MQFMT_STRING, 437);
+  DropPropertiesUnlessCompatible(&md, &data);
+  EXPECT_EQ(data, Header({mqps}, MQFMT_STRING, 437)) << "a descriptor of another format";
+}
+
 TEST(PropertiesRfh2, BigEndianHeadersAreRead) {
   std::string data = Header({"<usr><n dt='i2'>7</n></usr>"}, MQFMT_NONE, MQCCSI_INHERIT) + "x";
   for (size_t at : {4, 8, 12, 16, 28, 32, 36}) {
