@@ -74,6 +74,12 @@ bool UsableHere(const Connection& c) {
   return c.share != MQCNO_HANDLE_SHARE_NONE || c.owner == std::this_thread::get_id();
 }
 
+MQHOBJ AddObject(Connection* c, std::unique_ptr<ObjectHandle> handle) {
+  MQHOBJ hobj = c->next_hobj++;
+  c->objects[hobj] = std::move(handle);
+  return hobj;
+}
+
 Status RefreshDefinitions(Connection* c, ObjectHandle* h) {
   Database* db = c->store->db();
   int64_t generation = -1;
@@ -83,7 +89,8 @@ Status RefreshDefinitions(Connection* c, ObjectHandle* h) {
     if (!(s = c->store->GetQmgr(&c->qmgr)).ok()) return s;
     c->qmgr_generation = generation;
   }
-  if (h && !h->is_qmgr && !h->is_process && generation != h->res_generation) {
+  if (h && h->kind != HandleKind::kQmgr && h->kind != HandleKind::kProcess &&
+      generation != h->res_generation) {
     if (!(s = RefreshResolution(db, &h->res)).ok()) return s;
     h->res_generation = generation;
   }

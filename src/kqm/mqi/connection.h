@@ -33,12 +33,18 @@ struct ListDestination {
   bool remote = false;  // it leads to a transmission queue
 };
 
+/// What an object handle was opened on.
+enum class HandleKind {
+  kQueue,    // a queue: `res` says where it leads
+  kList,     // a distribution list: `list` holds its queues
+  kQmgr,     // the queue-manager object (inquire only)
+  kProcess,  // the process definition `name` (inquire only)
+};
+
 struct ObjectHandle {
   MQLONG options = 0;            // MQOO_* options it was opened with
-  bool is_list = false;          // a distribution list: `list` holds its queues
-  std::vector<ListDestination> list;
-  bool is_qmgr = false;          // the queue-manager object (inquire only)
-  bool is_process = false;       // the process definition `name` (inquire only)
+  HandleKind kind = HandleKind::kQueue;
+  std::vector<ListDestination> list;  // of a kList
   std::string name;              // the object name as opened (for a model: the created queue)
   Resolution res;                // where it leads
   int64_t res_generation = -1;   // definitions generation `res` was read at
@@ -73,6 +79,9 @@ struct Connection {
   QmgrAttrs qmgr;                // the queue manager's attributes, read at qmgr_generation
   int64_t qmgr_generation = -1;
 };
+
+/// Adds `handle` to the object handles of `c` and returns its new MQHOBJ.
+MQHOBJ AddObject(Connection* c, std::unique_ptr<ObjectHandle> handle);
 
 /// Brings `c->qmgr` and (when not null) `h->res` up to date with the definitions generation,
 /// reading them again only when it moved. Call inside a transaction.

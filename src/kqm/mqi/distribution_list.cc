@@ -108,7 +108,7 @@ MQLONG OpenList(Call* call, const void* caller_od, const MQOD& od, MQLONG option
   }
   auto list = std::make_unique<ObjectHandle>();
   list->options = options;
-  list->is_list = true;
+  list->kind = HandleKind::kList;
   for (MQLONG i = 0; i < od.RecsPresent; i++) {
     MQOR rec;
     memcpy(&rec, objects + static_cast<size_t>(i) * sizeof rec, sizeof rec);
@@ -129,8 +129,7 @@ MQLONG OpenList(Call* call, const void* caller_od, const MQOD& od, MQLONG option
   }
   Finish(out);
   if (out->cc != MQCC_FAILED) {
-    *hobj = call->conn()->next_hobj++;
-    call->conn()->objects[*hobj] = std::move(list);
+    *hobj = AddObject(call->conn(), std::move(list));
   }
   return out->reason;
 }

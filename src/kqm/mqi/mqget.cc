@@ -409,7 +409,7 @@ extern "C" void MQGET(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pGet
     }
     MQLONG o = req.gmo.Options;
     ObjectHandle* h = req.handle;
-    if (h->is_qmgr) return SetReason(pCompCode, pReason, MQRC_NOT_OPEN_FOR_INPUT);
+    if (h->kind == HandleKind::kQmgr) return SetReason(pCompCode, pReason, MQRC_NOT_OPEN_FOR_INPUT);
     bool browse = o & (MQGMO_BROWSE_FIRST | MQGMO_BROWSE_NEXT | MQGMO_BROWSE_MSG_UNDER_CURSOR);
     if (browse && !(h->options & MQOO_BROWSE)) {
       return SetReason(pCompCode, pReason, MQRC_NOT_OPEN_FOR_BROWSE);

@@ -78,12 +78,12 @@ struct Inquirer {
   ProcessDef process;  // of a process handle
 
   Answer Int(MQLONG sel, MQLONG* v) const {
-    if (h.is_process) {
+    if (h.kind == HandleKind::kProcess) {
       if (sel != kMqiaApplType) return Answer::kUnknown;
       *v = process.appltype;
       return Answer::kValue;
     }
-    if (h.is_qmgr) {
+    if (h.kind == HandleKind::kQmgr) {
       switch (sel) {
         case MQIA_CODED_CHAR_SET_ID: *v = qmgr.ccsid; return Answer::kValue;
         case MQIA_MAX_MSG_LENGTH: *v = qmgr.maxmsgl; return Answer::kValue;
@@ -146,7 +146,7 @@ struct Inquirer {
   }
 
   Answer Char(MQLONG sel, std::string* v) const {
-    if (h.is_process) {
+    if (h.kind == HandleKind::kProcess) {
       switch (sel) {
         case MQCA_PROCESS_NAME: *v = process.name; return Answer::kValue;
         case kMqcaProcessDesc: *v = process.descr; return Answer::kValue;
@@ -156,7 +156,7 @@ struct Inquirer {
         default: return Answer::kUnknown;
       }
     }
-    if (h.is_qmgr) {
+    if (h.kind == HandleKind::kQmgr) {
       switch (sel) {
         case MQCA_Q_MGR_NAME: *v = qmgr.name; return Answer::kValue;
         case MQCA_DEAD_LETTER_Q_NAME: *v = qmgr.deadq; return Answer::kValue;
@@ -209,11 +209,11 @@ MQLONG Inquire(Call* call, ObjectHandle* h, MQLONG count, const MQLONG* selector
   Status s = call->store()->GetQmgr(&qmgr);
   if (!s.ok()) return s.reason();
   Inquirer inq{*h, qmgr, QueueStatus(), ProcessDef()};
-  if (h->is_process) {
+  if (h->kind == HandleKind::kProcess) {
     if (!ReadProcess(db, h->name, &inq.process, &s)) {
       return s.ok() ? MQRC_UNKNOWN_OBJECT_NAME : s.reason();  // deleted since the open
     }
-  } else if (!h->is_qmgr) {
+  } else if (h->kind != HandleKind::kQmgr) {
     if (h->res.remote || h->res.object.def.type != QueueType::kLocal) {
       // Definitions other than local queues answer from their own row.
       if (h->res.object.id && !(s = RefreshResolution(db, &h->res)).ok()) return s.reason();

@@ -119,13 +119,12 @@ MQLONG OpenQmgr(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
   if (options & kContextOptions) return MQRC_OPTION_NOT_VALID_FOR_TYPE;
   auto handle = std::make_unique<ObjectHandle>();
   handle->options = options;
-  handle->is_qmgr = true;
+  handle->kind = HandleKind::kQmgr;
   handle->name = ours;
   SetField(od->ObjectName, ours);
   SetField(od->ResolvedQName, "");
   SetField(od->ResolvedQMgrName, ours);
-  *hobj = call->conn()->next_hobj++;
-  call->conn()->objects[*hobj] = std::move(handle);
+  *hobj = AddObject(call->conn(), std::move(handle));
   return MQRC_NONE;
 }
 
@@ -143,12 +142,11 @@ MQLONG OpenProcess(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
   }
   auto handle = std::make_unique<ObjectHandle>();
   handle->options = options;
-  handle->is_process = true;
+  handle->kind = HandleKind::kProcess;
   handle->name = name;
   SetField(od->ResolvedQName, "");
   SetField(od->ResolvedQMgrName, call->conn()->qmgr_name);
-  *hobj = call->conn()->next_hobj++;
-  call->conn()->objects[*hobj] = std::move(handle);
+  *hobj = AddObject(call->conn(), std::move(handle));
   return MQRC_NONE;
 }
 
@@ -196,8 +194,7 @@ MQLONG OpenQueue(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
   SetField(od->ObjectName, res.object.def.name);
   SetField(od->ResolvedQName, res.remote ? res.remote_q : res.base.def.name);
   SetField(od->ResolvedQMgrName, res.remote ? res.remote_qmgr : qmgr.name);
-  *hobj = call->conn()->next_hobj++;
-  call->conn()->objects[*hobj] = std::move(handle);
+  *hobj = AddObject(call->conn(), std::move(handle));
   return MQRC_NONE;
 }
 
@@ -220,11 +217,11 @@ MQLONG OpenObject(Call* call, MQOD* od, MQLONG options, MQHOBJ* hobj) {
 MQLONG CloseObject(Call* call, MQHOBJ hobj, MQLONG options) {
   ObjectHandle* handle = call->Object(hobj);
   if (!handle) return MQRC_HOBJ_ERROR;
-  if (handle->is_list) return CloseList(call, hobj, options);
+  if (handle->kind == HandleKind::kList) return CloseList(call, hobj, options);
   if (options != MQCO_NONE && options != MQCO_DELETE && options != MQCO_DELETE_PURGE) {
     return MQRC_OPTIONS_ERROR;
   }
-  if (!handle->is_qmgr && !handle->is_process) {
+  if (handle->kind != HandleKind::kQmgr && handle->kind != HandleKind::kProcess) {
     Database* db = call->db();
     Transaction txn(db);
     Status s = txn.Begin(true);

@@ -133,7 +133,7 @@ MQLONG PutOnHandle(Call* call, MQHOBJ hobj, MQMD* md, MQLONG md_version, MQPMO* 
   if (!h) return MQRC_HOBJ_ERROR;
   MQLONG reason = CheckPmoOptions(pmo->Options);
   if (reason != MQRC_NONE) return reason;
-  if (h->is_qmgr || !(h->options & MQOO_OUTPUT)) return MQRC_NOT_OPEN_FOR_OUTPUT;
+  if (h->kind == HandleKind::kQmgr || !(h->options & MQOO_OUTPUT)) return MQRC_NOT_OPEN_FOR_OUTPUT;
   if ((reason = CheckContextAuthority(pmo->Options, h->options)) != MQRC_NONE) return reason;
   MQLONG store_options = pmo->Options;
   if (pmo->Options & (MQPMO_PASS_ALL_CONTEXT | MQPMO_PASS_IDENTITY_CONTEXT)) {
@@ -259,7 +259,7 @@ extern "C" void MQPUT(MQHCONN Hconn, MQHOBJ Hobj, PMQVOID pMsgDesc, PMQVOID pPut
     reason = ReadPutArguments(pMsgDesc, pPutMsgOpts, BufferLength, pBuffer, &a);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
     MQLONG cc = MQCC_FAILED;
-    if (handle->is_list) {
+    if (handle->kind == HandleKind::kList) {
       ListOutcome out;
       reason = PutList(&call, handle, &a.md, a.md_version, &a.pmo, pPutMsgOpts, a.data, &out);
       if (out.cc != MQCC_FAILED) WritePutOutputs(pMsgDesc, pPutMsgOpts, a);

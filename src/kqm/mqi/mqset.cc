@@ -139,7 +139,7 @@ extern "C" void MQSET(MQHCONN Hconn, MQHOBJ Hobj, MQLONG SelectorCount, PMQLONG 
     ObjectHandle* h = nullptr;
     MQLONG reason = call.BeginOn(Hconn, Hobj, &h);
     if (reason != MQRC_NONE) return SetReason(pCompCode, pReason, reason);
-    if (!(h->options & MQOO_SET) || h->is_qmgr) {
+    if (!(h->options & MQOO_SET) || h->kind == HandleKind::kQmgr) {
       return SetReason(pCompCode, pReason, MQRC_NOT_OPEN_FOR_SET);
     }
     std::vector<Change> changes;
