@@ -4,7 +4,7 @@
 // shell. A trigger message it cannot act on goes to the dead-letter queue behind an MQDLH whose
 // Reason says why: MQFB_TM_ERROR (not a trigger message), MQFB_APPL_TYPE_ERROR (an ApplType other
 // than MQAT_UNIX) or MQFB_APPL_CANNOT_BE_STARTED. Every start, failure and end of a started
-// program is a line on standard output. Tests: tests/kqm_cli/trigger_monitor.sh.
+// program is a line on standard output. Tests: tests/mqi_apps/trigger_monitor.sh.
 #include <cstring>
 #include <iostream>
 #include <string>
