@@ -140,12 +140,16 @@ TEST_F(WalCheckpointerTest, WalStartsAgainUnderASteadyLoad) {
   std::unique_ptr<Database> db = Open();
   ASSERT_TRUE(db);
   int falls = 0, previous = 0;
-  for (int i = 0; i < 4000 && falls < 3; i++) {
+  // (One put a millisecond: a PASSIVE checkpoint leaves a small rest when its syncs take less
+  // than the 50 puts the rest allows, which a loaded disk still manages; the puts go on until the
+  // WAL has started again three times, for at most a minute.)
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (falls < 3 && std::chrono::steady_clock::now() < give_up) {
     Put(db.get());
     int frames = db->wal_stats().last_frames;
     if (frames < previous) falls++;
     previous = frames;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   WalCheckpointStats s = db->wal_stats();
   EXPECT_GE(falls, 3) << "max frames " << s.max_frames;
