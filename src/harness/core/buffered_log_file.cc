@@ -81,9 +81,9 @@ void BufferedLogFile::Attach() { OpenFiles().push_back(this); }
 
 void BufferedLogFile::Detach() { std::erase(OpenFiles(), this); }
 
-std::vector<LostLogLine> FlushOpenLogFiles() {
+std::vector<LostLogLine> FlushInOrder(std::span<BufferedLogFile* const> files) {
   std::vector<LostLogLine> lost;
-  for (BufferedLogFile* file : OpenFiles()) {
+  for (BufferedLogFile* file : files) {
     if (file->PendingBytes() == 0) continue;
     std::vector<LostLogLine> more = file->Flush();
     lost.insert(lost.end(), more.begin(), more.end());
@@ -92,5 +92,7 @@ std::vector<LostLogLine> FlushOpenLogFiles() {
             [](const LostLogLine& a, const LostLogLine& b) { return a.sequence < b.sequence; });
   return lost;
 }
+
+std::vector<LostLogLine> FlushOpenLogFiles() { return FlushInOrder(OpenFiles()); }
 
 }  // namespace korvane

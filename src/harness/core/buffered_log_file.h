@@ -10,7 +10,7 @@
 //
 // Every file that holds a stream is on one process-wide list: FlushOpenLogFiles writes them all out and
 // returns their lost lines in the order the lines were made (across files), which is the order in
-// which their losses are told. A buffer flushed implicitly (reset, release, destruction) writes what it
+// which their losses are told; FlushInOrder does the same for the files it is given. A buffer flushed implicitly (reset, release, destruction) writes what it
 // holds and tells nothing; the run flushes explicitly before it lets go of a file.
 //
 // Single-threaded; not copyable or movable (the list holds its address).
@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,10 @@ class BufferedLogFile {
   std::vector<Line> lines_;
 };
 
-/// Flushes every buffered file that holds a stream; returns their lost lines in the order made.
+/// Flushes each of `files` in turn; returns their lost lines in the order made, across the files.
+std::vector<LostLogLine> FlushInOrder(std::span<BufferedLogFile* const> files);
+
+/// Flushes every buffered file that holds a stream (FlushInOrder over them, in the order they took it).
 std::vector<LostLogLine> FlushOpenLogFiles();
 
 }  // namespace korvane

@@ -126,6 +126,30 @@ TEST(BufferedLogFileTest, OpenFilesFlushTogetherAndTellLossesInTheOrderTheLinesW
   EXPECT_TRUE(FlushOpenLogFiles().empty());
 }
 
+TEST(BufferedLogFileTest, FlushInOrderWritesOnlyTheFilesGiven) {
+  Device log_device;
+  Device report_device;
+  Device other_device;
+  report_device.room = 0;
+  BufferedLogFile log;
+  BufferedLogFile report;
+  BufferedLogFile other;
+  other.reset(OpenDevice(other_device));  // on the list before the two
+  log.reset(OpenDevice(log_device));
+  report.reset(OpenDevice(report_device));
+  report.Append("report 1\n", 30, 29);
+  other.Append("other\n", 1, kE010);
+  log.Append("log 1\n", 28, kE010);
+  report.Append("report 2\n", 2, 29);
+  BufferedLogFile* const files[] = {&log, &report};
+  EXPECT_EQ(Messages(FlushInOrder(files)), (std::vector<int>{30, 2}));
+  EXPECT_EQ(log_device.bytes, "log 1\n");
+  EXPECT_EQ(other_device.bytes, "");
+  EXPECT_EQ(other.PendingBytes(), 6u);
+  EXPECT_TRUE(FlushOpenLogFiles().empty());
+  EXPECT_EQ(other_device.bytes, "other\n");
+}
+
 TEST(BufferedLogFileTest, LettingGoOfAFileWritesWhatItHolds) {
   Device first;
   Device second;

@@ -1,7 +1,6 @@
 // Writing catalogue messages to the files of the run and to the console.
 #include "harness/log/message_writers.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -206,13 +205,8 @@ void ShowLostLogLines(const std::vector<LostLogLine>& lost) {
 
 void FlushLogFiles(MCB& mcb) {
   if (!mcb.control) return;
-  std::vector<LostLogLine> lost = mcb.control->log_stream.Flush();
-  std::vector<LostLogLine> report_lost = mcb.control->report_stream.Flush();
-  if (lost.empty() && report_lost.empty()) return;
-  std::vector<LostLogLine> in_order(lost.size() + report_lost.size());
-  std::merge(lost.begin(), lost.end(), report_lost.begin(), report_lost.end(), in_order.begin(),
-             [](const LostLogLine& a, const LostLogLine& b) { return a.sequence < b.sequence; });
-  ShowLostLogLines(in_order);
+  BufferedLogFile* const files[] = {&mcb.control->log_stream, &mcb.control->report_stream};
+  ShowLostLogLines(FlushInOrder(files));
 }
 
 void CloseLogFiles(MCB& mcb) {
