@@ -30,6 +30,7 @@
 #include "harness/core/connection_def_blk.h"
 #include "harness/core/control_info_blk.h"
 #include "harness/core/defaults_info_blk.h"
+#include "harness/core/file_text_once.h"
 #include "harness/core/interval_info_blk.h"
 #include "harness/core/mq_info_blks.h"
 #include "harness/core/owned.h"
@@ -74,6 +75,7 @@ struct MCB {
   std::vector<char> script_text;  // the compacted script, zero-filled behind; empty once released
   std::string script_name;        // file name without directory and extension
   std::int32_t script_length = 0; // compacted length of script_text
+  FileTextOnce script_as_written; // the script file read again as written, for places and --check
   bool check_only = false;        // KorvaneS --check: the parse skips the elements it can and goes on
 
   std::int32_t failure = 0;  // 0, or kFailed once anything failed

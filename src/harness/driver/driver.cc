@@ -164,7 +164,7 @@ int CheckScript(MCB& mcb, int argc, const char* const* argv) {
   int failed_phase_code = RunPhases(mcb, phases.first(kCheckReadPhases), argc, argv, false);
   int undefined = 0;
   // Undefined references do not stop the check, and a refused parse does not stop the search for
-  // them: it reads the script file again by itself.
+  // them: it takes the script file as written, read again once for the refusals' places and itself.
   if (failed_phase_code == 0 || failed_phase_code == kExitParseScriptFile) {
     undefined = std::max(0, Guarded(mcb, "CheckReferences", [&] { return ReportUndefinedReferences(mcb); }));
   }

@@ -1,10 +1,6 @@
 // Places of refusals in the XML file as written.
 #include "harness/driver/xml_place.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 namespace korvane {
 namespace {
 
@@ -75,16 +71,6 @@ bool PlaceInOriginal(std::string_view original, std::string_view compacted, std:
   return true;
 }
 
-XmlPlace PlaceInXmlFile(const std::string& file_name, std::string_view compacted, std::size_t offset) {
-  std::ifstream in(file_name, std::ios::binary);
-  if (in) {
-    std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    XmlPlace place;
-    if (!in.bad() && PlaceInOriginal(original, compacted, offset, place)) return place;
-  }
-  return PlaceInText(compacted, offset);
-}
-
 std::string PlaceText(const XmlPlace& place, std::string_view source, std::string_view element_path) {
   std::string text = "At line " + std::to_string(place.line) + " column " + std::to_string(place.column) + " of ";
   text += source;
@@ -107,6 +93,13 @@ void XmlRefusalPlace::Close() {
   if (depth_ > 0) --depth_;
 }
 
+XmlPlace XmlRefusalPlace::PlaceOf(std::size_t offset) const {
+  const std::string* original = written_->Text(file_name_);
+  XmlPlace place;
+  if (original != nullptr && PlaceInOriginal(*original, compacted_, offset, place)) return place;
+  return PlaceInText(compacted_, offset);
+}
+
 std::string XmlRefusalPlace::OfOpenElement() const {
   const std::size_t open = depth_ <= kMaxTracked ? depth_ : kMaxTracked;
   std::string path;
@@ -115,11 +108,11 @@ std::string XmlRefusalPlace::OfOpenElement() const {
     path += names_[i];
   }
   const std::size_t at = open == 0 ? 0 : offsets_[open - 1];
-  return PlaceText(PlaceInXmlFile(file_name_, compacted_, at), source_, path);
+  return PlaceText(PlaceOf(at), source_, path);
 }
 
 std::string XmlRefusalPlace::OfOffset(std::size_t offset) const {
-  return PlaceText(PlaceInXmlFile(file_name_, compacted_, offset), source_, "");
+  return PlaceText(PlaceOf(offset), source_, "");
 }
 
 }  // namespace korvane

@@ -62,22 +62,26 @@ TEST(XmlPlace, TheEndAndAChangedFile) {
   EXPECT_EQ(in_text.column, 2u);
 }
 
-TEST(XmlPlace, TheFileIsReadAgainOrTheTextStandsForIt) {
+TEST(XmlPlace, TheFileIsReadAgainOnceOrTheTextStandsForIt) {
   ScopedTempDir dir;
   const std::string original = "<Korvane>\n  <Test>\n    <Bad/>\n  </Test>\n</Korvane>\n";
   const std::string path = dir.Write("s.xml", original);
   const std::string compacted = Compacted(original);
   const std::size_t offset = compacted.find("<Bad");
-  XmlRefusalPlace place(path, "ScriptFile=\"s.xml\"", compacted);
+  FileTextOnce written;
+  XmlRefusalPlace place(path, "ScriptFile=\"s.xml\"", compacted, written);
   place.Open("Korvane", 0);
   place.Open("Test", compacted.find("<Test"));
   place.Open("Bad", offset);
   EXPECT_EQ(place.OfOpenElement(), "At line 3 column 5 of ScriptFile=\"s.xml\", element Korvane.Test.Bad");
+  // The later places come from the same reading: a file changed since then is not read again.
+  dir.Write("s.xml", "<Korvane><Test><Bad/></Test></Korvane>");
   place.Close();
   EXPECT_EQ(place.OfOpenElement(), "At line 2 column 3 of ScriptFile=\"s.xml\", element Korvane.Test");
   EXPECT_EQ(place.OfOffset(offset), "At line 3 column 5 of ScriptFile=\"s.xml\"");
   // Without the file, the place is taken in the compacted text itself.
-  XmlRefusalPlace unread(dir.File("missing.xml"), "ScriptFile=\"missing.xml\"", compacted);
+  FileTextOnce none;
+  XmlRefusalPlace unread(dir.File("missing.xml"), "ScriptFile=\"missing.xml\"", compacted, none);
   EXPECT_EQ(unread.OfOffset(offset), "At line 1 column " + std::to_string(offset + 1) + " of ScriptFile=\"missing.xml\"");
 }
 

@@ -374,8 +374,9 @@ int ParseMsgSetText(MCB& mcb, MsgSetHdr& set, std::string_view text, const std::
     ReportAllocFailure(mcb, sizeof(void*), "XML_Parser", __LINE__, __FILE__, AllocReport::kLog);
     return -1;
   }
+  FileTextOnce written;  // the file as written, read for the first place line
   XmlParseContext<MsgSetParser> context(
-      parser, xml, XmlRefusalPlace(file_name, "MsgSet File=\"" + file_name + "\"", text),
+      parser, xml, XmlRefusalPlace(file_name, "MsgSet File=\"" + file_name + "\"", text, written),
       [](MsgSetParser& refused, const std::string& place) { LogMsg(refused.mcb(), kErrorDetail, place); });
   int rc = 0;
   if (XML_Parse(xml, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_ERROR) {

@@ -61,6 +61,7 @@ void ReleaseWorkAreas(MCB& mcb) {
   mcb.rfh2_prototype.reset();
   mcb.script_text.clear();
   mcb.script_text.shrink_to_fit();
+  mcb.script_as_written.Clear();
   mcb.mqsc_reply.clear();
   mcb.mqsc_reply.shrink_to_fit();
   mcb.mqsc_reply_size = 0;

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -227,9 +225,9 @@ std::vector<UndefinedReference> FindUndefinedReferences(std::string_view text,
 }
 
 int ReportUndefinedReferences(MCB& mcb) {
-  std::ifstream in(mcb.script_file_name, std::ios::binary);
-  if (!in) return 0;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string* written = mcb.script_as_written.Text(mcb.script_file_name);
+  if (written == nullptr) return 0;
+  const std::string& text = *written;
   auto provided = [&mcb](std::string_view name) {
     if (FindVariable(mcb.global_variables, name) != nullptr) return true;
     if (mcb.defaults && FindVariable(mcb.defaults->variables, name) != nullptr) return true;

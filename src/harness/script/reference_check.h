@@ -37,8 +37,10 @@ struct UndefinedReference {
 std::vector<UndefinedReference> FindUndefinedReferences(std::string_view text,
                                                         const std::function<bool(std::string_view)>& provided);
 
-/// Reads the script file again and writes E046 and its place line to the console for each
-/// undefined reference; returns how many. The parsed script gives the Defaults variables.
+/// Takes the script file as written (mcb.script_as_written: read again, once for the parse's place
+/// lines and this search) and writes E046 and its place line to the console for each undefined
+/// reference; returns how many (0 when the file cannot be read). The parsed script gives the
+/// Defaults variables.
 int ReportUndefinedReferences(MCB& mcb);
 
 }  // namespace korvane

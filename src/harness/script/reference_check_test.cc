@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "harness/core/mcb.h"
+#include "harness/core/scoped_temp_dir.h"
+#include "harness/log/console_capture.h"
+
 namespace korvane {
 namespace {
 
@@ -66,6 +70,25 @@ TEST(ReferenceCheck, TheOffsetIsThatOfTheElement) {
   EXPECT_EQ(undefined[0].text, "%nope%");
   // A text that is not well-formed is left to the parse's E014.
   EXPECT_TRUE(FindUndefinedReferences("<Korvane><Test><StdOut>%nope%</StdOut>", Provided).empty());
+}
+
+// The search takes the script as the run read it again for the parse's place lines, and finds
+// nothing in a file that cannot be read.
+TEST(ReferenceCheck, TheScriptIsTheOneReadForThePlaces) {
+  ScopedTempDir dir;
+  const std::string path = dir.Write("s.xml", "<Korvane><Test Name=\"T\"><StdOut>%nope%</StdOut></Test></Korvane>");
+  MCB mcb;
+  mcb.script_file_name = path;
+  ASSERT_NE(mcb.script_as_written.Text(path), nullptr);  // as the first place line reads it
+  dir.Write("s.xml", "<Korvane/>");
+  ConsoleCapture console;
+  EXPECT_EQ(ReportUndefinedReferences(mcb), 1);
+  EXPECT_EQ(console.Text(),
+            "E046 Test Num=001     Variable Name=\"nope\" not defined. Trying to resolve=%nope%.\n"
+            "E+++   At line 1 column 25 of ScriptFile=\"" + path + "\", element Korvane.Test.StdOut.\n");
+  MCB unread;
+  unread.script_file_name = dir.File("missing.xml");
+  EXPECT_EQ(ReportUndefinedReferences(unread), 0);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ int ParseScriptFile(MCB& mcb) {
   XmlParseContext<ScriptParser> context(
       parser, xml,
       XmlRefusalPlace(mcb.script_file_name, "ScriptFile=\"" + mcb.script_file_name + "\"",
-                      std::string_view(text, static_cast<std::size_t>(length))),
+                      std::string_view(text, static_cast<std::size_t>(length)), mcb.script_as_written),
       [](ScriptParser& refused, const std::string& place) {
         ConsoleMsg(kErrorDetail, place);
         refused.SkipRefusedElement();
