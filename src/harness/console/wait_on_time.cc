@@ -82,8 +82,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, WaitTimeBlk& c) {
   switch (c.kind) {
     case WaitKind::kIntervalMillis:
       WriteRun(mcb, test, c.Name(), " IntervalMillis=" + std::to_string(c.millis));
-      FlushLogFiles(mcb);
-      mcb.clock->SleepMillis(c.millis);
+      FlushBeforeSleep(mcb).SleepMillis(c.millis);
       if (PendingInterrupt() != 0) return 0;  // cut short: the run ends before the wait completes
       return CompleteCommand(mcb, test, c, 0, 0);
     case WaitKind::kTime: {

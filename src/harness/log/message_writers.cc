@@ -209,6 +209,11 @@ void FlushLogFiles(MCB& mcb) {
   ShowLostLogLines(FlushInOrder(files));
 }
 
+Clock& FlushBeforeSleep(MCB& mcb) {
+  FlushLogFiles(mcb);
+  return *mcb.clock;
+}
+
 void CloseLogFiles(MCB& mcb) {
   if (!mcb.control) return;
   FlushLogFiles(mcb);

@@ -25,6 +25,7 @@
 
 namespace korvane {
 
+class Clock;
 struct MCB;
 
 void LogMsgArgs(MCB& mcb, int number, MsgArgs args);
@@ -42,6 +43,10 @@ bool WriteUserLogEntry(MCB& mcb, std::string_view text);
 
 /// Writes out what the log and the report hold; each line lost shows E010 or E029 on the console.
 void FlushLogFiles(MCB& mcb);
+
+/// FlushLogFiles before the run sleeps, so that the files show everything up to the sleep while it
+/// lasts (and keep it if the process is killed meanwhile); returns the MCB's clock to sleep on.
+Clock& FlushBeforeSleep(MCB& mcb);
 
 /// Shows E010 or E029 on the console for each line lost, with its message's catalogue text.
 void ShowLostLogLines(const std::vector<LostLogLine>& lost);

@@ -93,6 +93,18 @@ TEST_F(MessageWritersTest, TheConsoleFirstFlushesTheLinesMadeBeforeIt) {
   EXPECT_EQ(ReadFileAsIs(PathOf("run.log")), "09:41:07 I028 Korvane TestLog.File=\"a.log\" opened.\n");
 }
 
+TEST_F(MessageWritersTest, ASleepFirstWritesOutTheLogAndTheReport) {
+  control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
+  control().report_stream.reset(std::fopen(PathOf("run.rpt").c_str(), "w+"));
+  LogMsg(mcb_, 28, "a.log");
+  ReportMsg(mcb_, 107);
+  Clock& clock = FlushBeforeSleep(mcb_);
+  EXPECT_EQ(&clock, &clock_);
+  EXPECT_EQ(ReadFileAsIs(PathOf("run.log")), "09:41:07 I028 Korvane TestLog.File=\"a.log\" opened.\n");
+  EXPECT_EQ(ReadFileAsIs(PathOf("run.rpt")),
+            "09:41:07 I107 ==========================================================================\n");
+}
+
 TEST_F(MessageWritersTest, ABufferThatGrowsLargeIsWrittenBeforeTheFlushPoint) {
   control().log_stream.reset(std::fopen(PathOf("run.log").c_str(), "w+"));
   const std::string text(100, 'x');

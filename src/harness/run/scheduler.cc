@@ -57,8 +57,7 @@ class Scheduler {
   void StartExecutionPhase() {
     mcb_.tests_ran = true;
     if (!LogOpen()) mcb_.no_log = true;
-    Clock& clock = *mcb_.clock;
-    FlushLogFiles(mcb_);
+    Clock& clock = FlushBeforeSleep(mcb_);
     // The phase starts within a millisecond of a new second.
     const std::time_t now = SleepUntilSecondAfter(clock, clock.Now()).second;
     mcb_.run_start_time = now;
@@ -171,10 +170,10 @@ class Scheduler {
   }
 
   void IdleSleep() {
-    FlushLogFiles(mcb_);  // the lines of the commands that wait
+    Clock& clock = FlushBeforeSleep(mcb_);  // the lines of the commands that wait
     const std::int32_t wait = Control().concurrency_wait;
     if (wait <= 0) return;
-    mcb_.clock->SleepMillis(wait);
+    clock.SleepMillis(wait);
     mcb_.concurrency_wait_total =
         mcb_.concurrency_wait_total > INT32_MAX - wait ? INT32_MAX : mcb_.concurrency_wait_total + wait;
   }

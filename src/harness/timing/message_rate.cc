@@ -121,8 +121,7 @@ void SetUpSecond(MCB& mcb, MessageRateBlk& rate) {
 // millisecond until 100 us are left, then the rest on the processor (a thread woken from a sleep on a
 // busy machine may run only some time later).
 void WaitUntil(MCB& mcb, std::int64_t due) {
-  FlushLogFiles(mcb);
-  Clock& clock = *mcb.clock;
+  Clock& clock = FlushBeforeSleep(mcb);
   const std::int64_t frequency = std::max<std::int64_t>(CounterFrequency(mcb), 1000);
   const std::int64_t per_milli = frequency / 1000;
   const std::int64_t spin = frequency / 10000;
@@ -164,8 +163,7 @@ void PaceWithinSecond(MCB& mcb, MessageRateBlk& rate, std::int64_t now) {
 RateStep FirstCall(MCB& mcb, TestInfoBlk& test, MessageRateBlk& rate) {
   Clock& clock = *mcb.clock;
   if (rate.align) {
-    FlushLogFiles(mcb);
-    SleepUntilSecondAfter(clock, clock.Now());
+    SleepUntilSecondAfter(clock, FlushBeforeSleep(mcb).Now());
     rate.align = false;
   }
   if (!ResolveValues(mcb, test, rate)) return RateStep::kFailed;
@@ -196,8 +194,7 @@ RateStep PaceMessageRate(MCB& mcb, TestInfoBlk& test, MessageRateBlk& rate) {
       return RateStep::kGo;
     }
     // This second's target is reached: wait for the next one.
-    FlushLogFiles(mcb);
-    const SecondWait wait = SleepUntilSecondAfter(clock, rate.current_second);
+    const SecondWait wait = SleepUntilSecondAfter(FlushBeforeSleep(mcb), rate.current_second);
     LogMsg(mcb, 130, wait.sleeps);
     now = wait.second;
   }
