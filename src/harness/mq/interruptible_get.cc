@@ -23,7 +23,7 @@ bool InterruptibleGet(const GetCall& call, MQMD& md, MQGMO& gmo, MQLONG& data_le
                   : std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
     gmo.WaitInterval = static_cast<MQLONG>(std::clamp<std::int64_t>(left, 0, kWaitSliceMs));
     md = asked;
-    MQGET(call.hconn, call.hobj, &md, &gmo, call.buffer_length, call.buffer, &data_length, &cc, &rc);
+    call.get(call.hconn, call.hobj, &md, &gmo, call.buffer_length, call.buffer, &data_length, &cc, &rc);
     if (rc != MQRC_NO_MSG_AVAILABLE || left <= kWaitSliceMs) break;
     if (PendingInterrupt() != 0) {
       interrupted = true;

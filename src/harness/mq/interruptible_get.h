@@ -4,10 +4,13 @@
 // interrupted run until the wait is over. The wait is therefore made of MQGETs of at most
 // kWaitSliceMs each, asking for the same message each time: a message that arrives is got by the
 // slice that is waiting, and after a slice that found nothing the wait ends once a signal is
-// recorded (harness/core/interrupt.h).
+// recorded (harness/core/interrupt.h). GetMsg waits so for a message, MqscCommand for each response
+// of the command server.
 #pragma once
 
 #include <cmqc.h>
+
+#include "harness/mq/mqi_calls.h"
 
 namespace korvane {
 
@@ -19,6 +22,7 @@ struct GetCall {
   MQHOBJ hobj;
   MQLONG buffer_length;
   void* buffer;
+  MqiGet get = MQGET;  ///< the call that gets (MqscCommand's goes through Mqi())
 };
 
 /// MQGET with `gmo` (which asks for MQGMO_WAIT for gmo.WaitInterval milliseconds or MQWI_UNLIMITED);

@@ -11,6 +11,10 @@
 
 namespace korvane {
 
+/// The shape of MQGET.
+using MqiGet = void (*)(MQHCONN hconn, MQHOBJ hobj, PMQVOID md, PMQVOID gmo, MQLONG length, PMQVOID buffer,
+                        PMQLONG data_length, PMQLONG cc, PMQLONG rc);
+
 struct MqiCalls {
   void (*conn)(PMQCHAR qmgr, PMQHCONN hconn, PMQLONG cc, PMQLONG rc) = MQCONN;
   void (*open)(MQHCONN hconn, PMQVOID od, MQLONG options, PMQHOBJ hobj, PMQLONG cc, PMQLONG rc) = MQOPEN;
@@ -19,8 +23,7 @@ struct MqiCalls {
   void (*close)(MQHCONN hconn, PMQHOBJ hobj, MQLONG options, PMQLONG cc, PMQLONG rc) = MQCLOSE;
   void (*put)(MQHCONN hconn, MQHOBJ hobj, PMQVOID md, PMQVOID pmo, MQLONG length, PMQVOID buffer, PMQLONG cc,
               PMQLONG rc) = MQPUT;
-  void (*get)(MQHCONN hconn, MQHOBJ hobj, PMQVOID md, PMQVOID gmo, MQLONG length, PMQVOID buffer,
-              PMQLONG data_length, PMQLONG cc, PMQLONG rc) = MQGET;
+  MqiGet get = MQGET;
   void (*connx)(PMQCHAR qmgr, PMQCNO options, PMQHCONN hconn, PMQLONG cc, PMQLONG rc) = MQCONNX;
 };
 

@@ -19,6 +19,7 @@
 #include "harness/data/buff_info_blk.h"
 #include "harness/exec/step_details.h"
 #include "harness/log/catalogue.h"
+#include "harness/mq/interruptible_get.h"
 #include "harness/mq/mq_step_common.h"
 #include "harness/mq/mqi_calls.h"
 #include "harness/mq/open_queue.h"
@@ -149,6 +150,15 @@ bool PutRequest(MCB& mcb, TestInfoBlk& test, MqscCommandBlk& blk, MQMD& md, std:
   return true;
 }
 
+// Gets one response: a wait in slices, so that an interrupted run does not wait on for a reply that
+// may never come; an interval that the queue manager refuses (below MQWI_UNLIMITED) is handed to it
+// as it is. True when the wait ended because the run is interrupted.
+bool GetResponse(const GetCall& call, MQMD& md, MQGMO& gmo, MQLONG& data_len, MQLONG& cc, MQLONG& rc) {
+  if (gmo.WaitInterval >= MQWI_UNLIMITED) return InterruptibleGet(call, md, gmo, data_len, cc, rc);
+  call.get(call.hconn, call.hobj, &md, &gmo, call.buffer_length, call.buffer, &data_len, &cc, &rc);
+  return false;
+}
+
 // What the responses decided so far.
 struct LoopOutcome {
   std::int32_t worst_cc = 0;
@@ -245,6 +255,7 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, MqscCommandBlk& blk) {
   gmo.MatchOptions = MQMO_MATCH_CORREL_ID;
   const std::string target = "MQGET-TargQ=" + Quoted(run.reply_queue->resolved_name) +
                              " ConnQMgr=" + Quoted(run.conn->qmgr) + " GMO.Options=" + HexWord(kGetOptions);
+  const GetCall call{run.reply_queue->hconn, run.reply_queue->hobj, reply_len, reply, Mqi().get};
 
   LoopOutcome out;
   PcfHeader header;
@@ -254,7 +265,11 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, MqscCommandBlk& blk) {
     MQLONG data_len = 0;
     MQLONG cc = 0;
     MQLONG rc = 0;
-    Mqi().get(run.reply_queue->hconn, run.reply_queue->hobj, &md, &gmo, reply_len, reply, &data_len, &cc, &rc);
+    if (GetResponse(call, md, gmo, data_len, cc, rc)) {
+      // The run is interrupted: the command has not finished (the test ends incomplete).
+      SetTestCCRC(test, cc, rc);
+      return 0;
+    }
     if (rc != MQRC_NONE) {
       ErrorDetail(mcb, test, target + " message get failed");
       ErrorDetail(mcb, test, "MQGET-CC=" + std::to_string(cc) + " RC=" + std::to_string(rc));

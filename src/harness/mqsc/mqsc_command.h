@@ -6,7 +6,9 @@
 // connection and opens the command queue and the dynamic reply queue through the test's queue cache.
 // The run visit does the whole exchange and holds the scheduler's thread meanwhile: the PCF escape
 // request goes to the command queue, then every response is got from the reply queue (each waiting
-// up to CmdMaxWait seconds, 30 for -1) until the one marked MQCFC_LAST. Each response's text is
+// up to CmdMaxWait seconds, 30 for -1) until the one marked MQCFC_LAST. The wait for a response ends
+// early when the run is interrupted (harness/mq/interruptible_get.h): the command is then left
+// unfinished and the test ends incomplete. Each response's text is
 // appended to the buffer and logged line by line; the command's outcome is the first response with
 // the highest completion code ("FirstOfTheWorst"), after SuppressRC, BreakOnRC and ContinueOnRC.
 #pragma once

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <regex>
@@ -15,7 +17,9 @@
 
 #include "harness/commands/control_flow_commands.h"
 #include "harness/commands/message_commands.h"
+#include "harness/core/interrupt.h"
 #include "harness/data/buff_info_blk.h"
+#include "harness/mq/interruptible_get.h"
 #include "harness/mq/mq_test_fixture.h"
 #include "harness/mq/mqi_calls.h"
 
@@ -127,6 +131,7 @@ class MqscCommandTest : public MqTest {
   }
 
   void TearDown() override {
+    SetPendingInterrupt(0);
     SetMqiCalls(MqiCalls{});
     script = nullptr;
     MqTest::TearDown();
@@ -198,7 +203,7 @@ TEST_F(MqscCommandTest, TheRequestIsAnEscapeWithItsDescriptor) {
   EXPECT_EQ(script_.request, expected);
   EXPECT_EQ(script_.request_md.MsgType, MQMT_REQUEST);
   EXPECT_EQ(script_.request_md.Expiry, 600);
-  EXPECT_EQ(script_.wait_interval, 5000) << "CmdMaxWait 5";
+  EXPECT_EQ(script_.wait_interval, kWaitSliceMs) << "CmdMaxWait 5, waited for in slices";
   EXPECT_EQ(std::string(script_.request_md.Format, 8), "MQADMIN ");
   EXPECT_EQ(std::string(script_.request_md.ReplyToQ, 25), "KORVANE.MQSC.REPLY.QUEUE.");
   EXPECT_EQ(Held("MqscBuff"), "KQM8003I: Queue manager details.\n");
@@ -380,6 +385,32 @@ TEST_F(MqscCommandTest, NoResponseInTimeFailsWith2033AndKeepsWhatTheBufferHeld) 
   EXPECT_EQ(LinesFrom("E+++ Test Num=007     MQGET"), (Lines{
       "E+++ Test Num=007     MQGET-TargQ=\"<reply>\" ConnQMgr=\"QMT\" GMO.Options=0x00006005 message get failed.",
       "E+++ Test Num=007     MQGET-CC=2 RC=2033.",
+      "E051 Test Num=007   Command=MqscCommand failed. ExecutionTime=0.000000.",
+  }));
+}
+
+TEST_F(MqscCommandTest, AnInterruptEndsTheWaitForAResponseAndLeavesTheCommandUnfinished) {
+  MqscCommandBlk& blk = Add("PING QMGR", "FAKE.CMD", "MqscBuff", "60");
+  blk.state = CMD_INITIALISE;
+  ASSERT_EQ(ExecuteMqscCommandCmd(mcb, test, blk), 0);
+  ASSERT_EQ(blk.state, CMD_RUN);
+  SetPendingInterrupt(SIGTERM);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ExecuteMqscCommandCmd(mcb, test, blk), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "a wait of a minute was not cut short";
+  EXPECT_EQ(blk.state, CMD_RUN);
+  EXPECT_EQ(test.last_cc, 2);
+  EXPECT_EQ(test.last_rc, MQRC_NO_MSG_AVAILABLE);
+  EXPECT_EQ(Depth("FAKE.CMD"), 1) << "the request was put";
+  EXPECT_EQ(LinesFrom("E"), Lines{}) << "nothing failed";
+}
+
+TEST_F(MqscCommandTest, AWaitIntervalThatTheQueueManagerRefusesReachesIt) {
+  MqscCommandBlk& blk = Add("PING QMGR", "FAKE.CMD", "MqscBuff", "-2");
+  Run(ExecuteMqscCommandCmd, blk);
+  EXPECT_EQ(test.last_rc, MQRC_WAIT_INTERVAL_ERROR);
+  EXPECT_EQ(LinesFrom("E+++ Test Num=007     MQGET-CC"), (Lines{
+      "E+++ Test Num=007     MQGET-CC=2 RC=2090.",
       "E051 Test Num=007   Command=MqscCommand failed. ExecutionTime=0.000000.",
   }));
 }
