@@ -304,16 +304,32 @@ Status QueueDepth(Database* db, int64_t queue, int32_t* depth) {
   return s;
 }
 
-Status HeldMessageCount(Database* db, const QueueRow& queue, int32_t* count) {
+namespace {
+
+// Runs `sql`, a count of the messages with keys from ?1 to ?2, at most ?3 (-1: all).
+Status CountKeys(Database* db, const char* sql, int64_t first, int64_t last, int64_t limit,
+                 int64_t* count) {
   Status s;
-  Statement* st = db->Prepare("SELECT count(*) FROM pending WHERE seq BETWEEN ?1 AND ?2", &s);
+  Statement* st = db->Prepare(sql, &s);
   if (!st) return s;
-  st->Bind(1, FirstKeyOf(queue.slot)).Bind(2, LastKeyOf(queue.slot));
+  st->Bind(1, first).Bind(2, last).Bind(3, limit);
   int rc = st->Step();
-  *count = rc == SQLITE_ROW ? static_cast<int32_t>(st->Int(0)) : 0;
+  *count = rc == SQLITE_ROW ? st->Int(0) : 0;
   st->Reset();
-  if (rc != SQLITE_ROW) return db->Error("held messages");
+  if (rc != SQLITE_ROW) return db->Error("count messages");
   return Status::OK();
+}
+
+}  // namespace
+
+Status HeldMessageCount(Database* db, const QueueRow& queue, int32_t* count) {
+  int64_t n = 0;
+  Status s = CountKeys(db,
+                       "SELECT count(*) FROM (SELECT 1 FROM pending WHERE seq BETWEEN ?1 AND ?2"
+                       " LIMIT ?3)",
+                       FirstKeyOf(queue.slot), LastKeyOf(queue.slot), -1, &n);
+  *count = static_cast<int32_t>(n);
+  return s;
 }
 
 Status ClearMessages(Database* db, const QueueRow& queue) {
@@ -327,18 +343,10 @@ Status ClearMessages(Database* db, const QueueRow& queue) {
 
 Status CountMessagesAtLeast(Database* db, const QueueRow& queue, int32_t priority, int64_t limit,
                             int64_t* count) {
-  Status s;
-  Statement* st = db->Prepare(
-      "SELECT count(*) FROM (SELECT 1 FROM messages WHERE seq BETWEEN ?1 AND ?2"
-      " UNION ALL SELECT 1 FROM pending WHERE seq BETWEEN ?1 AND ?2 LIMIT ?3)",
-      &s);
-  if (!st) return s;
-  st->Bind(1, FirstKeyOf(queue.slot)).Bind(2, LastKeyAtLeast(queue.slot, priority)).Bind(3, limit);
-  int rc = st->Step();
-  *count = rc == SQLITE_ROW ? st->Int(0) : 0;
-  st->Reset();
-  if (rc != SQLITE_ROW) return db->Error("count messages");
-  return Status::OK();
+  return CountKeys(db,
+                   "SELECT count(*) FROM (SELECT 1 FROM messages WHERE seq BETWEEN ?1 AND ?2"
+                   " UNION ALL SELECT 1 FROM pending WHERE seq BETWEEN ?1 AND ?2 LIMIT ?3)",
+                   FirstKeyOf(queue.slot), LastKeyAtLeast(queue.slot, priority), limit, count);
 }
 
 Status ExpiredMessages(Database* db, const QueueRow& queue, std::vector<int64_t>* seqs) {

@@ -269,6 +269,19 @@ TEST(DamagedStoreTest, RefusedWithAReason) {
   }
 }
 
+// The store's format version and the number of available messages, as its tables say.
+int64_t FormatOf(Store* store) {
+  int64_t format = 0;
+  EXPECT_TRUE(store->db()->QueryInt("SELECT value FROM meta WHERE key = 'format' AND ?1 = ?1", 0,
+                                    &format).ok());
+  return format;
+}
+int64_t MessageRows(Store* store) {
+  int64_t messages = 0;
+  EXPECT_TRUE(store->db()->QueryInt("SELECT count(*) FROM messages WHERE ?1 = ?1", 0, &messages).ok());
+  return messages;
+}
+
 // A store of format 1 (every message indexed by CorrelId) is brought to the current format on
 // open, its messages kept; a store of an unknown format is refused and left as it was.
 TEST(StoreFormatTest, FormatOneIsMigratedAndOthersAreRefused) {
@@ -306,13 +319,8 @@ TEST(StoreFormatTest, FormatOneIsMigratedAndOthersAreRefused) {
   {
     std::unique_ptr<Store> store;
     ASSERT_TRUE(Store::Open("QMOLD", &store).ok());
-    int64_t format = 0, messages = 0;
-    ASSERT_TRUE(store->db()->QueryInt("SELECT value FROM meta WHERE key = 'format' AND ?1 = ?1",
-                                      0, &format).ok());
-    EXPECT_EQ(format, kStoreFormatVersion);
-    ASSERT_TRUE(store->db()->QueryInt("SELECT count(*) FROM messages WHERE ?1 = ?1", 0,
-                                      &messages).ok());
-    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(FormatOf(store.get()), kStoreFormatVersion);
+    EXPECT_EQ(MessageRows(store.get()), 1);
   }
 
   raw_exec("UPDATE meta SET value = '99' WHERE key = 'format'");
@@ -345,12 +353,8 @@ TEST(StoreFormatTest, FormatThreeGainsPropctlWhenOpened) {
   std::unique_ptr<Store> store;
   Status s = Store::Open("QMOLD", &store);
   ASSERT_TRUE(s.ok()) << s.ToString();
-  int64_t format = 0, messages = 0;
-  ASSERT_TRUE(store->db()->QueryInt("SELECT value FROM meta WHERE key = 'format' AND ?1 = ?1", 0,
-                                    &format).ok());
-  EXPECT_EQ(format, kStoreFormatVersion);
-  ASSERT_TRUE(store->db()->QueryInt("SELECT count(*) FROM messages WHERE ?1 = ?1", 0, &messages).ok());
-  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(FormatOf(store.get()), kStoreFormatVersion);
+  EXPECT_EQ(MessageRows(store.get()), 1);
   QueueDef read;
   ASSERT_TRUE(store->GetQueue("APP.Q", &read).ok());
   EXPECT_EQ(read.propctl, MQPROP_COMPATIBILITY);
@@ -420,10 +424,7 @@ TEST(StoreFormatTest, FormatFourMessagesKeepTheirOrder) {
   std::unique_ptr<Store> store;
   Status s = Store::Open("QMOLD", &store);
   ASSERT_TRUE(s.ok()) << s.ToString();
-  int64_t format = 0;
-  ASSERT_TRUE(store->db()->QueryInt("SELECT value FROM meta WHERE key = 'format' AND ?1 = ?1", 0,
-                                    &format).ok());
-  EXPECT_EQ(format, kStoreFormatVersion);
+  EXPECT_EQ(FormatOf(store.get()), kStoreFormatVersion);
   QueueStatus status;
   ASSERT_TRUE(store->GetQueueStatus("APP.Q", &status).ok());
   EXPECT_EQ(status.curdepth, 6);
