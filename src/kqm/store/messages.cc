@@ -378,22 +378,18 @@ Status DeleteQueueAndMessages(Database* db, const QueueRow& queue) {
 }
 
 Status TakeMessageKey(Database* db, const QueueRow& queue, int32_t priority, int64_t* key) {
-  Status s;
-  Statement* st = db->Prepare(
-      "UPDATE queues SET next_msg = next_msg + 1 WHERE id = ?1 AND next_msg <= ?2"
-      " RETURNING next_msg - 1",
-      &s);
-  if (!st) return s;
-  st->Bind(1, queue.id).Bind(2, kMaxKeyCounter);
-  int rc = st->Step();
-  int64_t counter = rc == SQLITE_ROW ? st->Int(0) : 0;
-  if (rc == SQLITE_ROW) rc = st->Step();
-  st->Reset();
-  if (rc != SQLITE_DONE) return db->Error("message key");
-  if (counter == 0) {
+  // (A read and an update of one row: UPDATE ... RETURNING would make SQLite buffer the result
+  // and keep a statement journal, a 64 KiB allocation and release on every put.)
+  int64_t counter = 0;
+  Status s = db->QueryInt("SELECT next_msg FROM queues WHERE id = ?1", queue.id, &counter);
+  if (!s.ok()) return s;
+  if (counter < 1 || counter > kMaxKeyCounter) {
     return db->Record(Status::Error(MQRC_Q_FULL, "queue " + queue.def.name +
                                                      " has used up its message numbers: define it"
                                                      " again to start them again"));
+  }
+  if (!(s = RunWithId(db, "UPDATE queues SET next_msg = next_msg + 1 WHERE id = ?1", queue.id)).ok()) {
+    return s;
   }
   *key = MessageKey(queue.slot, priority, counter);
   return Status::OK();
