@@ -481,6 +481,19 @@ TEST(MessageKeysTest, ASlotTakenAgainGoesOnCounting) {
   EXPECT_EQ(KeyOfMessageId(reinterpret_cast<const MQBYTE*>(third.data())),
             KeyOfMessageId(reinterpret_cast<const MQBYTE*>(second.data())) + 1);
   EXPECT_EQ(TakeAll(store.get(), "NEW.Q"), "x ");
+
+  // The last message number of a queue is given; after it the queue takes no more (2053).
+  char sql[128];
+  snprintf(sql, sizeof sql, "UPDATE queues SET next_msg = %lld WHERE name = 'NEW.Q'",
+           static_cast<long long>(kMaxKeyCounter));
+  ASSERT_TRUE(store->db()->Exec(sql).ok());
+  MQMD md = {MQMD_DEFAULT};
+  ASSERT_TRUE(store->PutMessage("NEW.Q", &md, "last").ok());
+  EXPECT_EQ(KeyOfMessageId(md.MsgId), MessageKey(slot, 0, kMaxKeyCounter));
+  Status s = store->PutMessage("NEW.Q", &md, "one too many");
+  EXPECT_EQ(s.reason(), MQRC_Q_FULL);
+  EXPECT_NE(s.text().find("has used up its message numbers"), std::string::npos) << s.text();
+  EXPECT_EQ(TakeAll(store.get(), "NEW.Q"), "last ");
 }
 
 }  // namespace
