@@ -190,7 +190,6 @@ MQLONG Selection(const GetRequest& req, MessageMatch* match) {
     *match = MessageMatch();
     match->exact_seq = h->cursor_seq;
   } else if ((o & MQGMO_BROWSE_NEXT) && h->cursor_valid) {
-    match->after = true;
     match->after_seq = h->cursor_seq;
   }
   return MQRC_NONE;

@@ -76,24 +76,24 @@ Status DeleteMessagesOfSlot(Database* db, int64_t slot) {
 Status EndConnectionInTxn(Database* db, int64_t id) {
   Status s = BackoutInTxn(db, id);
   if (s.ok()) s = RunWithId(db, "DELETE FROM opens WHERE conn = ?1", id);
-  std::vector<int64_t> owned;
+  // Its temporary dynamic queues go with their messages.
+  std::vector<QueueRow> owned;
   if (s.ok()) {
-    Statement* st = db->Prepare("SELECT slot FROM queues WHERE owner = ?1", &s);
+    Statement* st = db->Prepare("SELECT id, slot FROM queues WHERE owner = ?1", &s);
     if (!st) return s;
     st->Bind(1, id);
     int rc;
-    while ((rc = st->Step()) == SQLITE_ROW) owned.push_back(st->Int(0));
+    while ((rc = st->Step()) == SQLITE_ROW) {
+      owned.emplace_back();
+      owned.back().id = st->Int(0);
+      owned.back().slot = st->Int(1);
+    }
     st->Reset();
     if (rc != SQLITE_DONE) return db->Error("owned queues");
   }
-  for (int64_t slot : owned) {
-    if (s.ok()) s = DeleteMessagesOfSlot(db, slot);
+  for (const QueueRow& queue : owned) {
+    if (s.ok()) s = DeleteQueueAndMessages(db, queue);
   }
-  if (s.ok()) {
-    s = RunWithId(db, "DELETE FROM opens WHERE queue IN (SELECT id FROM queues WHERE owner = ?1)",
-                  id);
-  }
-  if (s.ok()) s = RunWithId(db, "DELETE FROM queues WHERE owner = ?1", id);
   if (s.ok()) s = BumpGeneration(db);
   if (s.ok()) s = RunWithId(db, "DELETE FROM connections WHERE id = ?1", id);
   return s;
@@ -151,7 +151,6 @@ const char* FindSql(int flags) {
 // Reads the columns seq, persistent, backout, md, data, expires.
 void ReadMessageColumns(const Statement& st, StoredMessage* m, int64_t now_ms) {
   m->seq = st.Int(0);
-  m->priority = PriorityOfKey(m->seq);
   m->persistent = st.Int(1) != 0;
   std::string_view md = st.Blob(3);
   memset(&m->md, 0, sizeof m->md);
@@ -433,7 +432,7 @@ bool FindWith(Database* db, const QueueRow& queue, const MessageMatch& m, int fl
   Statement* st = db->Prepare(FindSql(flags), status);
   if (!st) return false;
   int64_t first = FirstKeyOf(queue.slot), last = LastKeyOf(queue.slot);
-  if (m.after) first = std::max(first, m.after_seq + 1);
+  if (m.after_seq) first = std::max(first, m.after_seq + 1);
   if (m.exact_seq) first = last = m.exact_seq;
   st->Bind(1, first).Bind(8, last);
   if (m.msg_id) st->BindBlob(2, m.msg_id_value, sizeof m.msg_id_value);

@@ -78,8 +78,7 @@ Status DeleteQueueAndMessages(Database* db, const QueueRow& queue);
 
 /// A stored message: `md` is the full version-2 descriptor with its current BackoutCount.
 struct StoredMessage {
-  int64_t seq = 0;
-  int32_t priority = 0;
+  int64_t seq = 0;  // its key, which holds its priority (kqm/store/message_keys.h)
   bool persistent = false;
   MQMD md;
   std::string data;
@@ -104,8 +103,7 @@ struct MessageMatch {
   bool msg_id = false, correl_id = false, group_id = false, seq_number = false;
   MQBYTE24 msg_id_value = {}, correl_id_value = {}, group_id_value = {};
   int32_t seq_number_value = 0;
-  bool after = false;  // only messages after message `after_seq` in get order
-  int64_t after_seq = 0;
+  int64_t after_seq = 0;  // when not 0: only messages after this one in get order (browse next)
   int64_t exact_seq = 0;  // when not 0: only this message (a get under the browse cursor)
 };
 

@@ -115,7 +115,6 @@ TEST_F(DeepQueueTest, BrowseStepsDoNotRescanTheQueue) {
   StepsOfFinds();
   // Walk to the lowest priority: every step starts after the cursor.
   int walked = 0, worst = 0;
-  m.after = true;
   while (walked < 500) {
     m.after_seq = msg.seq;
     if (!FindMessage(db_, queue_, m, &msg, &s)) break;
