@@ -13,6 +13,11 @@ bool InterruptibleGet(const GetCall& call, MQMD& md, MQGMO& gmo, MQLONG& data_le
                       MQLONG& rc) {
   using Clock = std::chrono::steady_clock;
   const MQLONG wait = gmo.WaitInterval;
+  if (wait < MQWI_UNLIMITED) {
+    // An interval the queue manager refuses (2090) reaches it as it is.
+    call.get(call.hconn, call.hobj, &md, &gmo, call.buffer_length, call.buffer, &data_length, &cc, &rc);
+    return false;
+  }
   const MQMD asked = md;  // the selection (MsgId, CorrelId ...) that every slice asks for
   const bool unlimited = wait == MQWI_UNLIMITED;
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max<MQLONG>(wait, 0));

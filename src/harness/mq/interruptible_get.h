@@ -27,6 +27,7 @@ struct GetCall {
 
 /// MQGET with `gmo` (which asks for MQGMO_WAIT for gmo.WaitInterval milliseconds or MQWI_UNLIMITED);
 /// `md`, `data_length`, `cc` and `rc` as MQGET sets them, and `gmo.WaitInterval` as it was given.
+/// An interval below MQWI_UNLIMITED, which the queue manager refuses, is one MQGET as given.
 /// True when the wait ended because the run is interrupted (`rc` is then MQRC_NO_MSG_AVAILABLE).
 bool InterruptibleGet(const GetCall& call, MQMD& md, MQGMO& gmo, MQLONG& data_length, MQLONG& cc,
                       MQLONG& rc);

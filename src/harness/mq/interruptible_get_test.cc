@@ -97,5 +97,11 @@ TEST_F(InterruptibleGetTest, AWaitWithoutAMessageEndsWithNoMessageAvailable) {
   EXPECT_EQ(rc, MQRC_NO_MSG_AVAILABLE);
 }
 
+TEST_F(InterruptibleGetTest, AnIntervalTheQueueManagerRefusesReachesIt) {
+  MQLONG rc = 0;
+  EXPECT_FALSE(Get(-5, rc));
+  EXPECT_EQ(rc, MQRC_WAIT_INTERVAL_ERROR);
+}
+
 }  // namespace
 }  // namespace korvane

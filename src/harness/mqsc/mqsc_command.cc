@@ -150,15 +150,6 @@ bool PutRequest(MCB& mcb, TestInfoBlk& test, MqscCommandBlk& blk, MQMD& md, std:
   return true;
 }
 
-// Gets one response: a wait in slices, so that an interrupted run does not wait on for a reply that
-// may never come; an interval that the queue manager refuses (below MQWI_UNLIMITED) is handed to it
-// as it is. True when the wait ended because the run is interrupted.
-bool GetResponse(const GetCall& call, MQMD& md, MQGMO& gmo, MQLONG& data_len, MQLONG& cc, MQLONG& rc) {
-  if (gmo.WaitInterval >= MQWI_UNLIMITED) return InterruptibleGet(call, md, gmo, data_len, cc, rc);
-  call.get(call.hconn, call.hobj, &md, &gmo, call.buffer_length, call.buffer, &data_len, &cc, &rc);
-  return false;
-}
-
 // What the responses decided so far.
 struct LoopOutcome {
   std::int32_t worst_cc = 0;
@@ -265,7 +256,8 @@ std::int32_t Run(MCB& mcb, TestInfoBlk& test, MqscCommandBlk& blk) {
     MQLONG data_len = 0;
     MQLONG cc = 0;
     MQLONG rc = 0;
-    if (GetResponse(call, md, gmo, data_len, cc, rc)) {
+    // A wait in slices, so that an interrupted run does not wait on for a reply that may never come.
+    if (InterruptibleGet(call, md, gmo, data_len, cc, rc)) {
       // The run is interrupted: the command has not finished (the test ends incomplete).
       SetTestCCRC(test, cc, rc);
       return 0;
