@@ -68,7 +68,7 @@ void WriteLine(MCB& mcb, const Channel& channel, int number, const std::string& 
 
 // The formatted text of a message as one line that starts with the time, taken now (whenever the
 // line reaches the file).
-std::string TimedLine(MCB& mcb, const std::string& text) {
+std::string TimedLine(MCB& mcb, std::string_view text) {
   std::string line = LogTimeText(mcb);
   line += ' ';
   line += text;
@@ -117,8 +117,7 @@ void WriteLogLineForErrors(MCB& mcb, const Channel& channel, int number, MsgArgs
   } else if (number >= kFirstDetail) {
     kind = Kind::kDetail;
   }
-  static std::vector<ErrorDetailFilter::Line> lines;  // kept, so that a line costs no allocation here
-  lines.clear();
+  std::vector<ErrorDetailFilter::Line> lines;
   mcb.control->log_detail_filter.Take(kind, TestOf(number, args), number, TimedLine(mcb, text), lines);
   for (const auto& [line_number, line] : lines) WriteLine(mcb, channel, line_number, line);
 }
@@ -190,9 +189,7 @@ bool WriteUserLogEntry(MCB& mcb, std::string_view text) {
     LogMsg(mcb, 160, text);
     return true;
   }
-  std::string line = LogTimeText(mcb);
-  line += ' ';
-  line += text;
+  std::string line = TimedLine(mcb, text);
   line += '\n';
   bool ok = std::fwrite(line.data(), 1, line.size(), stream) == line.size() && !std::ferror(stream);
   std::clearerr(stream);
