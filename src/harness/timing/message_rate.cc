@@ -161,11 +161,12 @@ void PaceWithinSecond(MCB& mcb, MessageRateBlk& rate, std::int64_t now) {
 }
 
 RateStep FirstCall(MCB& mcb, TestInfoBlk& test, MessageRateBlk& rate) {
-  Clock& clock = *mcb.clock;
   if (rate.align) {
-    SleepUntilSecondAfter(clock, FlushBeforeSleep(mcb).Now());
+    Clock& sleeper = FlushBeforeSleep(mcb);
+    SleepUntilSecondAfter(sleeper, sleeper.Now());
     rate.align = false;
   }
+  Clock& clock = *mcb.clock;
   if (!ResolveValues(mcb, test, rate)) return RateStep::kFailed;
   const std::time_t now = clock.Now();
   rate.current_second = now;
