@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -70,12 +71,8 @@ struct Expansion {
 };
 
 /// Where the walk of RefuseRequiredSegmentCycles stands with a segment definition: on the path
-/// (open) or done, with its expansion.
-struct Visited {
-  bool done = false;
-  Expansion expansion;
-};
-using VisitedDefs = std::unordered_map<const SegmentDefBlk*, Visited>;
+/// (no expansion yet) or done, with its expansion.
+using VisitedDefs = std::unordered_map<const SegmentDefBlk*, std::optional<Expansion>>;
 
 /// The expansion of `def`, given those of the segment definitions done in `visited`.
 Expansion RequiredExpansion(const DefinitionBlk& def, const VisitedDefs& visited) {
@@ -86,9 +83,9 @@ Expansion RequiredExpansion(const DefinitionBlk& def, const VisitedDefs& visited
     if (e->kind == TemplateKind::kSegment) {
       const SegmentDefBlk* inner = static_cast<const SegmentBlk&>(*e).definition;
       auto found = inner != nullptr ? visited.find(inner) : visited.end();
-      if (found != visited.end() && found->second.done) {
-        total.nodes += found->second.expansion.nodes;
-        total.depth = std::max(total.depth, found->second.expansion.depth + 1);
+      if (found != visited.end() && found->second) {
+        total.nodes += found->second->nodes;
+        total.depth = std::max(total.depth, found->second->depth + 1);
       }
     }
     total.nodes = std::min(total.nodes, kMostRequiredNodes + 1);
@@ -129,7 +126,7 @@ int RefuseRequiredSegmentCycles(MCB& mcb, const MsgSetHdr& set) {
       if (next == def->entries.size()) {
         const Expansion expansion = RequiredExpansion(*def, visited);
         if (RefusedExpansion(mcb, "SegDef", def->ident, expansion)) return -1;
-        visited[def] = Visited{true, expansion};
+        visited[def] = expansion;
         path.pop_back();
         continue;
       }
@@ -141,7 +138,7 @@ int RefuseRequiredSegmentCycles(MCB& mcb, const MsgSetHdr& set) {
       if (mark == visited.end()) {
         visited[inner];
         path.emplace_back(inner, 0);
-      } else if (!mark->second.done) {
+      } else if (!mark->second) {
         std::string chain;
         bool in_cycle = false;
         for (const auto& frame : path) {
