@@ -1,11 +1,11 @@
 // IntervalLimit and TestHtml attributes (see interval_limit_entry.h). Tested by script_parser_test.cc.
 #include "harness/script/interval_limit_entry.h"
 
-#include <iterator>
 #include <string>
 
 #include "harness/core/mcb.h"
 #include "harness/core/numbers.h"
+#include "harness/core/word_index.h"
 #include "harness/log/catalogue.h"
 
 namespace korvane {
@@ -81,11 +81,9 @@ void ReadHtmlDataLimit(MCB& mcb, std::string_view text, std::int32_t& limit) {
 }
 
 void ReadLogDetail(MCB& mcb, std::string_view text, LogDetail& detail) {
-  for (std::size_t i = 0; i < std::size(kLogDetailWords); ++i) {
-    if (text == kLogDetailWords[i]) {
-      detail = static_cast<LogDetail>(i);
-      return;
-    }
+  if (const auto i = WordIndex(kLogDetailWords, text)) {
+    detail = static_cast<LogDetail>(*i);
+    return;
   }
   Refuse(mcb, "Detail", text);
 }
