@@ -49,7 +49,7 @@ void Compare(const std::function<void()>& mqi, const std::function<void()>& dire
 // The statements the store runs for the same work, without the MQI around them.
 struct Direct {
   sqlite3* db = nullptr;
-  sqlite3_stmt *take_key = nullptr, *insert = nullptr, *insert_held = nullptr, *find = nullptr,
+  sqlite3_stmt *read_key = nullptr, *take_key = nullptr, *insert = nullptr, *insert_held = nullptr, *find = nullptr,
                *remove = nullptr, *hold = nullptr, *make_available = nullptr, *forget = nullptr;
   int64_t queue = 0, slot = 0;
 
@@ -78,7 +78,8 @@ struct Direct {
     queue = sqlite3_column_int64(st, 0);
     slot = sqlite3_column_int64(st, 1);
     sqlite3_finalize(st);
-    take_key = Prepare("UPDATE queues SET next_msg = next_msg + 1 WHERE id = ?1 RETURNING next_msg - 1");
+    read_key = Prepare("SELECT next_msg FROM queues WHERE id = ?1");
+    take_key = Prepare("UPDATE queues SET next_msg = next_msg + 1 WHERE id = ?1");
     insert = Prepare(
         "INSERT INTO messages(seq, persistent, own_msgid, msgid, correlid, groupid, seqno, backout,"
         " md, data) VALUES(?1, ?2, 1, ?3, ?4, ?4, 1, 0, ?5, ?6)");
@@ -106,9 +107,11 @@ struct Direct {
   void Put(const std::string& data, bool persistent, bool syncpoint) {
     static MQMD md = {MQMD_DEFAULT};
     Exec("BEGIN IMMEDIATE");
+    sqlite3_bind_int64(read_key, 1, queue);
+    sqlite3_step(read_key);
+    int64_t key = kqm::MessageKey(slot, 0, sqlite3_column_int64(read_key, 0));
+    sqlite3_reset(read_key);
     sqlite3_bind_int64(take_key, 1, queue);
-    sqlite3_step(take_key);
-    int64_t key = kqm::MessageKey(slot, 0, sqlite3_column_int64(take_key, 0));
     Run(take_key);
     MQBYTE24 id;
     kqm::OwnMessageId(kqm::MessageIdNonce{}, key, id);
