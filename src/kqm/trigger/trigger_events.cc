@@ -117,9 +117,10 @@ Status OnTriggerablePut(Database* db, const QmgrAttrs& qmgr, const QueueRow& que
                         int32_t priority, int64_t uow) {
   const QueueDef& d = queue.def;
   if (putting_trigger_message || !TriggerEnabled(d) || priority < d.trigmpri) return Status::OK();
-  int64_t qualifying = 0;
-  Status s = CountQualifying(db, queue, &qualifying);
-  if (!s.ok()) return s;
+  // The message just put qualifies, which is all that EVERY needs to know.
+  int64_t qualifying = 1;
+  Status s;
+  if (d.trigtype != MQTT_EVERY && !(s = CountQualifying(db, queue, &qualifying)).ok()) return s;
   bool event = false;
   if (!(s = EventNow(db, queue, qualifying, true, &event)).ok() || !event) return s;
   return MakeTriggerMessage(db, qmgr, queue, uow);
