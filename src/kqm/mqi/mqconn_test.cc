@@ -3,7 +3,6 @@
 #include <cmqxc.h>
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "kqm/store/message_context.h"
 #include "kqm/store/queue_managers.h"
 #include "kqm/testing/mqi_fixture.h"
+#include "kqm/testing/store_file_sql.h"
 #include "kqm/testing/temp_data_root.h"
 
 namespace kqm {
@@ -194,21 +194,11 @@ TEST(MqconnTest, BadConnectionHandles) {
   EXPECT_EQ(c, Failed(MQRC_HCONN_ERROR));
 }
 
-}  // namespace
-}  // namespace kqm
-
-namespace kqm {
-namespace {
-
 using MqdiscTest = MqiTest;
 
-// A raw connection to the queue manager's database, for what no MQI call can make happen.
-void ExecOnDatabase(const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(QueueManagerDbPath("QMT").c_str(), &db), SQLITE_OK);
-  sqlite3_busy_timeout(db, 5000);
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  sqlite3_close(db);
+// SQL on the queue manager's database, for what no MQI call can make happen.
+void ExecOnDatabase(const char* sql) {
+  EXPECT_EQ(ExecOnStoreFile(QueueManagerDbPath("QMT"), sql), "") << sql;
 }
 
 TEST_F(MqdiscTest, ADisconnectTheStoreCannotRecordLeavesTheHandleForAnotherTry) {

@@ -2,7 +2,6 @@
 #include "kqm/store/store.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "kqm/store/queue_managers.h"
 #include "kqm/store/schema.h"
 #include "kqm/testing/format4_store.h"
+#include "kqm/testing/store_file_sql.h"
 #include "kqm/testing/temp_data_root.h"
 
 namespace kqm {
@@ -224,10 +224,7 @@ TEST(DamagedStoreTest, RefusedWithAReason) {
       {"another SQLite database",
        [](const std::string& path) {
          unlink(path.c_str());
-         sqlite3* db;
-         sqlite3_open(path.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
+         ExecOnStoreFile(path, "CREATE TABLE other(x)");
        }},
       {"truncated queue manager",
        [](const std::string& path) {
@@ -287,12 +284,6 @@ int64_t MessageRows(Store* store) {
 TEST(StoreFormatTest, FormatOneIsMigratedAndOthersAreRefused) {
   TempDataRoot root;
   ASSERT_TRUE(CreateQueueManager("QMOLD", CreateOptions()).ok());
-  auto raw_exec = [](const char* sql) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(QueueManagerDbPath("QMOLD").c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  };
   auto index_sql = [] {
     std::unique_ptr<Store> store;
     EXPECT_TRUE(Store::Open("QMOLD", &store).ok());
@@ -323,7 +314,9 @@ TEST(StoreFormatTest, FormatOneIsMigratedAndOthersAreRefused) {
     EXPECT_EQ(MessageRows(store.get()), 1);
   }
 
-  raw_exec("UPDATE meta SET value = '99' WHERE key = 'format'");
+  EXPECT_EQ(ExecOnStoreFile(QueueManagerDbPath("QMOLD"),
+                            "UPDATE meta SET value = '99' WHERE key = 'format'"),
+            "");
   std::unique_ptr<Store> store;
   Status s = Store::Open("QMOLD", &store);
   EXPECT_EQ(s.reason(), MQRC_Q_MGR_NAME_ERROR);

@@ -3,12 +3,15 @@
 #ifndef KQM_TESTING_FORMAT4_STORE_H_
 #define KQM_TESTING_FORMAT4_STORE_H_
 
-#include <sqlite3.h>
-
 #include <string>
+
+#include "kqm/store/message_keys.h"
+#include "kqm/testing/store_file_sql.h"
 
 namespace kqm {
 
+static_assert(kKeySlotShift == 47 && kKeyPriorityShift == 43 && kMaxKeyCounter == 8796093022207,
+              "the SQL below writes the key layout as numbers");
 inline constexpr const char kToFormat4[] = R"sql(
 BEGIN;
 DROP TRIGGER messages_depth_in;
@@ -58,15 +61,8 @@ COMMIT;
 /// Rewrites the store at `path` (no connection open) in format 4, then runs `more` (SQL that
 /// takes it further back, or ""); the error text, or "" when it worked.
 inline std::string RewriteAsFormat4(const std::string& path, const char* more = "") {
-  sqlite3* db = nullptr;
-  std::string error;
-  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
-      sqlite3_exec(db, kToFormat4, nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, more, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
-  }
-  sqlite3_close(db);
-  return error;
+  std::string error = ExecOnStoreFile(path, kToFormat4);
+  return error.empty() ? ExecOnStoreFile(path, more) : error;
 }
 
 }  // namespace kqm
