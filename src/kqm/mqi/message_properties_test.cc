@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kqm/testing/mqi_fixture.h"
+#include "kqm/testing/rfh2_header.h"
 
 namespace kqm {
 namespace {
@@ -21,17 +22,7 @@ MQCHARV Name(const char* text) {
 
 // A message an application built itself: one MQRFH2 with the name/value folders `xml`, then "body".
 std::string AppHeader(const std::vector<std::string>& xml) {
-  std::string folders;
-  for (const std::string& text : xml) {
-    std::string folder = text;
-    folder.resize((folder.size() + 3) / 4 * 4, ' ');
-    MQLONG n = static_cast<MQLONG>(folder.size());
-    folders += std::string(reinterpret_cast<const char*>(&n), 4) + folder;
-  }
-  MQRFH2 h = {MQRFH2_DEFAULT};
-  memcpy(h.Format, MQFMT_STRING, 8);
-  h.StrucLength = static_cast<MQLONG>(sizeof h + folders.size());
-  return std::string(reinterpret_cast<const char*>(&h), sizeof h) + folders + "body";
+  return Header(xml, MQFMT_STRING, MQCCSI_INHERIT) + "body";
 }
 std::string AppHeader(const std::string& xml) { return AppHeader(std::vector<std::string>{xml}); }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kqm/testing/rfh2_header.h"
+
 namespace kqm {
 namespace {
 
@@ -22,23 +24,6 @@ MQMD StringMd() {
   memcpy(md.Format, MQFMT_STRING, MQ_FORMAT_LENGTH);
   md.CodedCharSetId = 819;
   return md;
-}
-
-std::string Folder(const std::string& xml) {
-  std::string f = xml;
-  f.resize((f.size() + 3) / 4 * 4, ' ');
-  MQLONG n = static_cast<MQLONG>(f.size());
-  return std::string(reinterpret_cast<const char*>(&n), 4) + f;
-}
-
-std::string Header(const std::vector<std::string>& folders, const char* format, MQLONG ccsid) {
-  MQRFH2 h = {MQRFH2_DEFAULT};
-  memcpy(h.Format, format, MQ_FORMAT_LENGTH);
-  h.CodedCharSetId = ccsid;
-  std::string body;
-  for (const std::string& f : folders) body += Folder(f);
-  h.StrucLength = MQRFH_STRUC_LENGTH_FIXED_2 + static_cast<MQLONG>(body.size());
-  return std::string(reinterpret_cast<const char*>(&h), sizeof h) + body;
 }
 
 TEST(PropertiesRfh2, EveryTypeTravelsAndTheDescriptorIsRestored) {
